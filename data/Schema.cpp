@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <exception>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -26,7 +27,9 @@ QString DatabaseSchemaSql() {
         "CREATE INDEX TPeriodNom ON TPeriod (NOM COLLATE NOCASE);");
 }
 
-void CreateEmptyDatabase(const QString& path) {
+void CreateEmptyDatabase(const QString& path) { CreateFilledDatabase(path, {}); }
+
+void CreateFilledDatabase(const QString& path, const std::function<void(sqlite3* db)>& fill) {
     const QFileInfo target(path);
     if (target.exists())
         throw EDatabaseError(QStringLiteral("Le fichier « %1 » existe déjà : il n'a pas été remplacé.").arg(path));
@@ -40,11 +43,28 @@ void CreateEmptyDatabase(const QString& path) {
     int code = sqlite3_open_v2(temporaryName.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code == SQLITE_OK)
         code = sqlite3_exec(db, DatabaseSchemaSql().toUtf8().constData(), nullptr, nullptr, nullptr);
-    const QString failure = code == SQLITE_OK ? QString() : SqliteErrorText(db, code);
-    sqlite3_close_v2(db);
+    QString failure = code == SQLITE_OK ? QString() : SqliteErrorText(db, code);
+    std::exception_ptr fillFailure;
+    if (failure.isEmpty() && fill) {
+        try {
+            fill(db);
+        } catch (...) {
+            fillFailure = std::current_exception();
+        }
+    }
+    // Only a file closed without error is known to be whole on disk.
+    code = sqlite3_close(db);
+    if (code != SQLITE_OK) {
+        if (failure.isEmpty())
+            failure = SqliteErrorText(db, code);
+        sqlite3_close_v2(db);
+    }
+    const bool complete = failure.isEmpty() && !fillFailure;
     const int naming =
-        code == SQLITE_OK ? RenameWithoutReplacing(temporaryName, QFile::encodeName(target.absoluteFilePath())) : 0;
+        complete ? RenameWithoutReplacing(temporaryName, QFile::encodeName(target.absoluteFilePath())) : 0;
     ::unlink(temporaryName.constData());
+    if (fillFailure)
+        std::rethrow_exception(fillFailure);
     if (naming != 0)
         throw EDatabaseError(QStringLiteral("Le fichier « %1 » n'a pas pu être créé.").arg(path));
     if (!failure.isEmpty())

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 TEST(Schema, CreatesTheThreeTablesWithDeclaredTypesAndIndexes) {
     CreateEmptyDatabase(QStringLiteral("neuf.mdb"));
@@ -32,4 +33,15 @@ TEST(Schema, NeverReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(existing.readAll(), QByteArray("données précieuses"));
     EXPECT_THROW(CreateEmptyDatabase(QStringLiteral("absent/Quimbels.mdb")), EDatabaseError);
     EXPECT_EQ(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Quimbels.mdb")});
+}
+
+TEST(Schema, AFilledDatabaseAppearsWithItsRowsOrNotAtAll) {
+    CreateFilledDatabase(QStringLiteral("plein.mdb"), [](sqlite3* db) {
+        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO TRoom (CHAMBRE) VALUES ('Bleue')", nullptr, nullptr, nullptr), SQLITE_OK);
+    });
+    EXPECT_EQ(QuerySql(QStringLiteral("plein.mdb"), QStringLiteral("SELECT CHAMBRE FROM TRoom"))[0][0], QStringLiteral("Bleue"));
+    EXPECT_THROW(CreateFilledDatabase(QStringLiteral("raté.mdb"),
+                                      [](sqlite3*) { throw EConvertError(QStringLiteral("ligne illisible")); }),
+                 EConvertError);
+    EXPECT_EQ(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plein.mdb")});
 }
