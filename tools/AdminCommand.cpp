@@ -2,25 +2,31 @@
 
 #include "app/Constants.h"
 #include "tools/CreateCommand.h"
+#include "tools/ImportCommand.h"
 #include "tools/SqlCommand.h"
 
 #include <QTextStream>
 
 namespace {
 
-const QString UsageText =
-    QStringLiteral("Usage : quimbels-admin COMMANDE [ARGUMENTS]\n"
-                   "\n"
-                   "Commandes :\n"
-                   "  create [--demo] [FICHIER]\n"
-                   "      Crée une base de données vide (par défaut Quimbels.mdb dans le dossier courant).\n"
-                   "      Avec --demo, la remplit d'une petite activité de démonstration.\n"
-                   "      Un fichier existant n'est jamais remplacé.\n"
-                   "  sql \"REQUÊTE\"\n"
-                   "      Exécute une requête SELECT sur Quimbels.mdb du dossier courant et affiche\n"
-                   "      les noms des colonnes puis chaque ligne, valeurs séparées par des tabulations.\n"
-                   "  --help\n"
-                   "      Affiche cette aide.\n");
+const QString UsageText = QStringLiteral(
+    "Usage : quimbels-admin COMMANDE [ARGUMENTS]\n"
+    "\n"
+    "Commandes :\n"
+    "  create [--demo] [FICHIER]\n"
+    "      Crée une base de données vide (par défaut Quimbels.mdb dans le dossier courant).\n"
+    "      Avec --demo, la remplit d'une petite activité de démonstration.\n"
+    "      Un fichier existant n'est jamais remplacé.\n"
+    "  import FICHIER-ACCESS [FICHIER]\n"
+    "      Convertit une base Microsoft Access (TClient, TRoom, TPeriod) en une nouvelle base\n"
+    "      (par défaut Quimbels.mdb dans le dossier courant) et dit ce qu'elle a lu, écrit et trouvé.\n"
+    "      Un fichier existant n'est jamais remplacé ; convertie sous son propre nom, la base Access\n"
+    "      est gardée à côté sous le nom NOM-access.mdb.\n"
+    "  sql \"REQUÊTE\"\n"
+    "      Exécute une requête SELECT sur Quimbels.mdb du dossier courant et affiche\n"
+    "      les noms des colonnes puis chaque ligne, valeurs séparées par des tabulations.\n"
+    "  --help\n"
+    "      Affiche cette aide.\n");
 
 int UsageError(const QString& reason, QTextStream& err) {
     err << reason << "\n\n" << UsageText;
@@ -44,6 +50,18 @@ int Create(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     return RunCreateCommand(files.value(0, Constants::DatabaseFileName), demo, out, err);
 }
 
+int Import(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    for (const QString& argument : arguments)
+        if (argument.startsWith(QLatin1Char('-')))
+            return UsageError(QStringLiteral("Option inconnue : %1").arg(argument), err);
+    if (arguments.isEmpty() || arguments.size() > 2)
+        return UsageError(
+            QStringLiteral("La commande import attend le fichier Access, puis éventuellement le fichier à "
+                           "créer."),
+            err);
+    return RunImportCommand(arguments[0], arguments.value(1, Constants::DatabaseFileName), out, err);
+}
+
 int Sql(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (arguments.size() != 1 || arguments.first().trimmed().isEmpty())
         return UsageError(QStringLiteral("La commande sql attend une seule requête, entre guillemets."), err);
@@ -64,6 +82,8 @@ int RunAdminCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     }
     if (command == QLatin1String("create"))
         return Create(rest, out, err);
+    if (command == QLatin1String("import"))
+        return Import(rest, out, err);
     if (command == QLatin1String("sql"))
         return Sql(rest, out, err);
     return UsageError(QStringLiteral("Commande inconnue : %1").arg(command), err);
