@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "about/AboutDlg.h"
+#include "app/AccessConversionOffer.h"
 #include "app/Quimbels.h"
 #include "data/QuimbelDataModule.h"
 #include "platform/Error.h"
@@ -87,6 +88,8 @@ int RunQuimbels(int argc, char** argv) {
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&qtTranslations);
 
+    if (!OfferAccessConversion())
+        return 0;
     TQuimbelsObjects objects;
     if (CreateQuimbelsObjects(objects)) {
         objects.FormMainQuimbel->show();
