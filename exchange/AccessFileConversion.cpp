@@ -4,6 +4,7 @@
 #include "exchange/AccessImport.h"
 #include "exchange/JetDatabase.h"
 #include "platform/Error.h"
+#include "platform/os/NoReplaceRename.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,12 +29,41 @@ QString KeptName(const QFileInfo& original, int variant) {
     return original.absoluteDir().filePath(name);
 }
 
+// For file systems without hard links (FAT, exFAT): a copy made whole under a temporary name,
+// then named without replacing anything. Returns 0 or an errno.
+int CopyWithoutReplacing(const QFileInfo& original, const QString& kept) {
+    const QString temporary = original.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.tmp").arg(original.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    QFile source(original.absoluteFilePath());
+    QFile copy(temporary);
+    int error = 0;
+    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        error = EIO;
+    } else {
+        while (error == 0 && !source.atEnd()) {
+            const QByteArray block = source.read(1 << 20);
+            if (block.isEmpty() || copy.write(block) != block.size())
+                error = EIO;
+        }
+        if (error == 0 && (!copy.flush() || ::fsync(copy.handle()) != 0))
+            error = EIO;
+        copy.close();
+    }
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    if (error == 0)
+        error = RenameWithoutReplacing(temporaryName, QFile::encodeName(kept));
+    ::unlink(temporaryName.constData());
+    return error;
+}
+
 // The original takes a second name, the first one free; it keeps its own name meanwhile.
 QString KeepOriginal(const QFileInfo& original, const TConversionSteps& steps) {
     const QByteArray existing = QFile::encodeName(original.absoluteFilePath());
     for (int variant = 1; variant < 1000; ++variant) {
         const QString kept = KeptName(original, variant);
-        const int error = steps.Link(existing, QFile::encodeName(kept));
+        int error = steps.Link(existing, QFile::encodeName(kept));
+        if (error == EPERM || error == EOPNOTSUPP || error == EMLINK)
+            error = CopyWithoutReplacing(original, kept);
         if (error == 0)
             return kept;
         if (error != EEXIST)

@@ -13,6 +13,7 @@ class TJetDatabase;
 struct TConversionSteps {
     std::function<std::unique_ptr<TJetDatabase>(const QString& path)> Open;
     // Gives an existing file a second name, never replacing a file (EEXIST when the name is taken).
+    // Where the file system knows no hard links, the original is copied under that name instead.
     std::function<int(const QByteArray& existing, const QByteArray& newName)> Link;
     // Moves a file onto a name in one step, replacing what bore it.
     std::function<int(const QByteArray& from, const QByteArray& to)> Rename;

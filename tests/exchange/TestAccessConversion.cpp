@@ -126,6 +126,19 @@ TEST_F(AccessConversion, AFailureAtAnyStepLeavesTheOriginalUnderItsNameUntouched
     EXPECT_EQ(FileBytes(QStringLiteral("Quimbels-access.mdb")), QByteArray("autre chose"));
 }
 
+TEST_F(AccessConversion, WithoutHardLinksTheOriginalIsKeptAsAWholeCopy) {
+    TConversionSteps steps = SystemConversionSteps();
+    steps.Link = [](const QByteArray&, const QByteArray&) { return EPERM; };
+    const TAccessConversion conversion =
+        ConvertAccessDatabase(QStringLiteral("Quimbels.mdb"), QStringLiteral("Quimbels.mdb"), steps);
+    EXPECT_TRUE(conversion.KeptAs.endsWith(QStringLiteral("/Quimbels-access.mdb")));
+    EXPECT_EQ(FileBytes(QStringLiteral("Quimbels-access.mdb")), FOriginal);
+    EXPECT_EQ(FolderFiles(),
+              QStringList({QStringLiteral("Quimbels-access.mdb"), QStringLiteral("Quimbels.mdb")}));
+    EXPECT_EQ(QuerySql(QStringLiteral("Quimbels.mdb"), QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0],
+              10);
+}
+
 TEST_F(AccessConversion, IntoAnotherFileTheAccessFileIsOnlyRead) {
     const TAccessConversion conversion =
         ConvertAccessDatabase(QStringLiteral("Quimbels.mdb"), QStringLiteral("neuf.mdb"));
