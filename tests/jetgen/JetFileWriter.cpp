@@ -63,7 +63,7 @@ int FixedSize(int type) {
 // A page of rows, written from the end of the page towards its row offset table.
 class TRowPage {
 public:
-    TRowPage(const QByteArray& owner) : FBytes(PageSize, '\0') {
+    explicit TRowPage(const QByteArray& owner) : FBytes(PageSize, '\0') {
         FBytes[0] = 0x01;
         FBytes[1] = 0x01;
         FBytes.replace(4, 4, owner);

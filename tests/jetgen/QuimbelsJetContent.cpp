@@ -106,12 +106,12 @@ QList<TJetTableContent> QuimbelsJetContent(const TQuimbelsJetSizes& sizes) {
     // Each room's periods follow one another in slots spread over 1900 to 2100.
     const QDate first(1900, 1, 1);
     const qint64 spanDays = first.daysTo(QDate(2100, 12, 31)) + 1;
-    const int rooms_ = std::max(1, sizes.Rooms);
-    const qint64 perRoom = (sizes.Periods + rooms_ - 1) / rooms_;
+    const int roomCount = std::max(1, sizes.Rooms);
+    const qint64 perRoom = (sizes.Periods + roomCount - 1) / roomCount;
     const qint64 slot = std::max<qint64>(1, spanDays / std::max<qint64>(1, perRoom));
     for (int p = 0; p < sizes.Periods; ++p) {
-        const int room = p % rooms_;
-        const qint64 index = p / rooms_;
+        const int room = p % roomCount;
+        const qint64 index = p / roomCount;
         const qint64 offset = draw.Below(std::max<qint64>(1, slot / 4));
         const qint64 length = 1 + draw.Below(std::max<qint64>(1, std::min<qint64>(21, slot - offset)));
         const QDate start = first.addDays(index * slot + offset);
