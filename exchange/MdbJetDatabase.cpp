@@ -160,7 +160,8 @@ private:
                 throw EDatabaseError(
                     QStringLiteral("mémo tronqué (%1 octets sur %2)").arg(value.size()).arg(length));
             const QByteArray row = LongValueRow(next);
-            if (row.size() < 4)
+            // Every link must bring data, or a chain that loops back would never end.
+            if (row.size() <= 4)
                 throw EDatabaseError(QStringLiteral("page de mémo illisible"));
             next = static_cast<int>(LittleEndian(reinterpret_cast<const unsigned char*>(row.constData()), 4));
             value.append(row.mid(4));
