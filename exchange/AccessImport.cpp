@@ -254,6 +254,8 @@ private:
     }
 
     void Write(sqlite3* db, QList<TImportedRows>& tables) {
+        // The three indexes of a large file outgrow SQLite's default page cache while it fills.
+        Exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
         Exec(db, QStringLiteral("BEGIN"));
         for (TImportedRows& table : tables) {
             QStringList names;
