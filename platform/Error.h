@@ -18,6 +18,12 @@ class EDatabaseError : public EQuimbelsError {
     using EQuimbelsError::EQuimbelsError;
 };
 
+// The row to update or delete no longer holds what was read from it: another program changed
+// or deleted it, and nothing was written.
+class ERecordChangedError : public EDatabaseError {
+    using EDatabaseError::EDatabaseError;
+};
+
 class EConvertError : public EQuimbelsError {
     using EQuimbelsError::EQuimbelsError;
 };

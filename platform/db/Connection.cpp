@@ -8,20 +8,11 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
-namespace {
-
-quint32 BigEndian(const QByteArray& bytes, int offset, int size) {
-    quint32 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | static_cast<quint8>(bytes[offset + i]);
-    return value;
-}
-
-} // namespace
-
 TADOConnection::TADOConnection() = default;
 
-TADOConnection::~TADOConnection() { Close(); }
+TADOConnection::~TADOConnection() {
+    Close();
+}
 
 QString TADOConnection::ConnectionParameter(const QString& key) const {
     for (const QString& pair : FConnectionString.split(QLatin1Char(';'))) {
@@ -50,31 +41,26 @@ void TADOConnection::CheckFileBeforeOpen(const QString& path) const {
     const QFileInfo info(path);
     const QString name = DataSource();
     if (!info.exists())
-        throw EDatabaseError(QStringLiteral("Le fichier de base de données « %1 » est introuvable dans le dossier « %2 ».")
-                                 .arg(name, QDir::currentPath()));
+        throw EDatabaseError(
+            QStringLiteral("Le fichier de base de données « %1 » est introuvable dans le dossier « %2 ».")
+                .arg(name, QDir::currentPath()));
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        throw EDatabaseError(QStringLiteral("Le fichier de base de données « %1 » ne peut pas être lu.").arg(name));
+        throw EDatabaseError(
+            QStringLiteral("Le fichier de base de données « %1 » ne peut pas être lu.").arg(name));
     const QByteArray header = file.read(100);
     if (header.mid(4, 15) == "Standard Jet DB" || header.mid(4, 15) == "Standard ACE DB")
-        throw EDatabaseError(QStringLiteral("« %1 » est une base Microsoft Access. Ce programme lit les bases au format "
-                                            "SQLite : convertissez-la ou créez une base avec « quimbels-admin create ».")
-                                 .arg(name));
+        throw EDatabaseError(
+            QStringLiteral("« %1 » est une base Microsoft Access. Ce programme lit les bases au format "
+                           "SQLite : convertissez-la ou créez une base avec « quimbels-admin create ».")
+                .arg(name));
     if (!header.startsWith(QByteArray("SQLite format 3\0", 16)) || header.size() < 100)
         throw EDatabaseError(QStringLiteral("« %1 » n'est pas une base de données reconnue.").arg(name));
-    // A file cut short (a copy interrupted, a full disk) is refused before any row is read from it.
-    quint32 pageSize = BigEndian(header, 16, 2);
-    if (pageSize == 1)
-        pageSize = 65536;
-    const bool pageCountValid = BigEndian(header, 24, 4) == BigEndian(header, 92, 4);
-    const qint64 pageCount = BigEndian(header, 28, 4);
-    if (pageSize < 512 || info.size() % pageSize != 0 ||
-        (pageCountValid && pageCount > 0 && info.size() < pageCount * pageSize))
-        throw EDatabaseError(QStringLiteral("La base de données « %1 » est endommagée (fichier tronqué).").arg(name));
     if (!info.isWritable())
-        throw EDatabaseError(QStringLiteral("La base de données « %1 » est en lecture seule : ce programme doit "
-                                            "pouvoir y enregistrer les modifications.")
-                                 .arg(name));
+        throw EDatabaseError(
+            QStringLiteral("La base de données « %1 » est en lecture seule : ce programme doit "
+                           "pouvoir y enregistrer les modifications.")
+                .arg(name));
 }
 
 void TADOConnection::Open() {
@@ -87,7 +73,8 @@ void TADOConnection::Open() {
     CheckFileBeforeOpen(path);
     sqlite3* db = nullptr;
     // One thread uses the connection: SQLite's own locking around each call would be wasted.
-    const int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const QString text = SqliteErrorText(db, code);
         sqlite3_close_v2(db);
@@ -98,20 +85,39 @@ void TADOConnection::Open() {
     sqlite3_busy_timeout(FDb, 2000);
     try {
         CheckReadable();
+        CheckNotTruncated(path);
     } catch (...) {
         Close();
         throw;
     }
 }
 
+// The first read also rolls back what a program that died in the middle of a commit left half
+// written, from its journal: only then does the file hold what its header says.
 void TADOConnection::CheckReadable() {
     TSqliteStatement probe(FDb, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     probe.Step();
 }
 
+// A file cut short (a copy interrupted, a full disk) is refused before any row is read from it.
+// The size is taken without opening the file again: closing a second descriptor of it would drop
+// the engine's locks on it.
+void TADOConnection::CheckNotTruncated(const QString& path) {
+    TSqliteStatement pageSize(FDb, QStringLiteral("PRAGMA page_size"));
+    TSqliteStatement pageCount(FDb, QStringLiteral("PRAGMA page_count"));
+    const qint64 size = QFileInfo(path).size();
+    const qint64 bytesPerPage = pageSize.Step() ? pageSize.ColumnInteger(0) : 0;
+    const qint64 pages = pageCount.Step() ? pageCount.ColumnInteger(0) : 0;
+    if (bytesPerPage < 512 || size % bytesPerPage != 0 || size < pages * bytesPerPage)
+        throw EDatabaseError(
+            QStringLiteral("La base de données « %1 » est endommagée (fichier tronqué).").arg(DataSource()));
+}
+
 void TADOConnection::Close() {
     if (FDb == nullptr)
         return;
+    while (InTransaction())
+        RollbackTransaction();
     FStatements.clear();
     FDeclaredTypes.clear();
     sqlite3_close_v2(FDb);
@@ -152,7 +158,77 @@ TSqliteStatement& TADOConnection::CachedStatement(const QString& sql) {
     return *found->second;
 }
 
-void TADOConnection::DataSetOpened(TDataSet*) { ++FOpenDataSets; }
+namespace {
+
+QString SavepointName(std::size_t level) {
+    return QStringLiteral("quimbels_%1").arg(level);
+}
+
+void Execute(sqlite3* db, const QString& sql) {
+    TSqliteStatement statement(db, sql);
+    statement.Step();
+}
+
+} // namespace
+
+void TADOConnection::BeginTransaction() {
+    sqlite3* db = Handle();
+    if (InTransaction())
+        Execute(db, QStringLiteral("SAVEPOINT ") + SavepointName(FUndoMarks.size()));
+    else
+        Execute(db, QStringLiteral("BEGIN IMMEDIATE"));
+    FUndoMarks.push_back(FUndo.size());
+}
+
+void TADOConnection::CommitTransaction() {
+    if (!InTransaction())
+        throw EDatabaseError(QStringLiteral("Aucune transaction n'est en cours."));
+    sqlite3* db = Handle();
+    if (FUndoMarks.size() > 1) {
+        Execute(db, QStringLiteral("RELEASE ") + SavepointName(FUndoMarks.size() - 1));
+    } else {
+        Execute(db, QStringLiteral("COMMIT"));
+        FUndo.clear();
+    }
+    FUndoMarks.pop_back();
+}
+
+void TADOConnection::RollbackTransaction() noexcept {
+    if (!InTransaction())
+        return;
+    const std::size_t mark = FUndoMarks.back();
+    FUndoMarks.pop_back();
+    if (FDb != nullptr) {
+        // A failed commit may already have ended the transaction in the engine; then there is
+        // nothing left to roll back there, only the program's copies.
+        if (FUndoMarks.empty()) {
+            if (sqlite3_get_autocommit(FDb) == 0)
+                sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            const QByteArray name = SavepointName(FUndoMarks.size()).toUtf8();
+            sqlite3_exec(FDb, ("ROLLBACK TO " + name + "; RELEASE " + name).constData(), nullptr, nullptr,
+                         nullptr);
+        }
+    }
+    while (FUndo.size() > mark) {
+        const std::function<void()> undo = std::move(FUndo.back());
+        FUndo.pop_back();
+        try {
+            undo();
+        } catch (...) {
+            // The copies are the program's own: one that cannot be put back must not stop the others.
+        }
+    }
+}
+
+void TADOConnection::OnRollback(std::function<void()> undo) {
+    if (InTransaction())
+        FUndo.push_back(std::move(undo));
+}
+
+void TADOConnection::DataSetOpened(TDataSet*) {
+    ++FOpenDataSets;
+}
 
 void TADOConnection::DataSetClosed(TDataSet*) {
     if (FOpenDataSets > 0)

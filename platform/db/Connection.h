@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 class TDataSet;
@@ -46,9 +48,21 @@ public:
     void DataSetOpened(TDataSet* dataSet);
     void DataSetClosed(TDataSet* dataSet);
 
+    // Write transactions, through TWriteTransaction. The outermost one takes the file's write
+    // lock at once, so that what is read inside it stays true until it ends; one begun inside
+    // another is a step of it that may be undone alone.
+    void BeginTransaction();
+    void CommitTransaction();
+    // Never throws: it runs while an error is on its way out.
+    void RollbackTransaction() noexcept;
+    bool InTransaction() const { return !FUndoMarks.empty(); }
+    // What puts the program's own copies back if the transaction is rolled back; ignored outside one.
+    void OnRollback(std::function<void()> undo);
+
 private:
     void CheckFileBeforeOpen(const QString& path) const;
     void CheckReadable();
+    void CheckNotTruncated(const QString& path);
 
     QString FConnectionString;
     QString FFilePath;
@@ -57,4 +71,7 @@ private:
     int FOpenDataSets = 0;
     QHash<QString, QHash<QString, QString>> FDeclaredTypes;
     std::unordered_map<QString, std::unique_ptr<TSqliteStatement>> FStatements;
+    std::vector<std::function<void()>> FUndo;
+    // For each open transaction level, where its undo actions start in FUndo.
+    std::vector<std::size_t> FUndoMarks;
 };

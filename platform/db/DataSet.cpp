@@ -16,22 +16,28 @@ void TDataSet::CheckActive() const {
 void TDataSet::CheckCanModify() const {
     CheckActive();
     if (!CanModify())
-        throw EDatabaseError(QStringLiteral("Impossible de modifier un ensemble de données en lecture seule"));
+        throw EDatabaseError(
+            QStringLiteral("Impossible de modifier un ensemble de données en lecture seule"));
 }
 
 TField* TDataSet::AddField(const QString& fieldName, TFieldType dataType, int size, TFieldKind fieldKind) {
     if (Active())
-        throw EDatabaseError(QStringLiteral("Impossible d'ajouter le champ '%1' à un ensemble de données ouvert").arg(fieldName));
+        throw EDatabaseError(
+            QStringLiteral("Impossible d'ajouter le champ '%1' à un ensemble de données ouvert")
+                .arg(fieldName));
     FFields.push_back(std::make_unique<TField>(this, FieldCount(), fieldName, dataType, size, fieldKind));
     FDeclaredFieldCount = FieldCount();
     return FFields.back().get();
 }
 
 void TDataSet::AddDynamicField(const QString& fieldName, TFieldType dataType, int size) {
-    FFields.push_back(std::make_unique<TField>(this, FieldCount(), fieldName, dataType, size, TFieldKind::Data));
+    FFields.push_back(
+        std::make_unique<TField>(this, FieldCount(), fieldName, dataType, size, TFieldKind::Data));
 }
 
-void TDataSet::ClearDynamicFields() { FFields.resize(static_cast<size_t>(FDeclaredFieldCount)); }
+void TDataSet::ClearDynamicFields() {
+    FFields.resize(static_cast<size_t>(FDeclaredFieldCount));
+}
 
 TField* TDataSet::FindField(const QString& fieldName) const {
     for (const auto& field : FFields)
@@ -182,7 +188,7 @@ void TDataSet::Post() {
     if (FState == TDataSetState::Insert)
         DoPostInsert(buffer);
     else if (FChanged.contains(true))
-        DoPostEdit(buffer, FChanged);
+        DoPostEdit(buffer, FRecords[static_cast<size_t>(FCurrent)], FChanged);
     CalculateFields(buffer);
     FRecords[static_cast<size_t>(FCurrent)] = buffer;
     FModified = false;
@@ -257,15 +263,56 @@ QString TDataSet::Bookmark() const {
 
 void TDataSet::SetBookmark(const QString& bookmark) {
     CheckActive();
-    const quint64 serial = bookmark.toULongLong();
-    const auto found = std::find_if(FRecords.begin(), FRecords.end(),
-                                    [serial](const TRecordBuffer& record) { return record.Serial == serial; });
-    if (found == FRecords.end())
+    const int index = IndexOfSerial(bookmark.toULongLong());
+    if (index < 0)
         throw EDatabaseError(QStringLiteral("Enregistrement non trouvé"));
-    SetRecNo(static_cast<int>(found - FRecords.begin()));
+    SetRecNo(index);
 }
 
-void TDataSet::DisableControls() { ++FDisableCount; }
+int TDataSet::IndexOfSerial(quint64 serial) const {
+    const auto found = std::find_if(FRecords.begin(), FRecords.end(), [serial](const TRecordBuffer& record) {
+        return record.Serial == serial;
+    });
+    return found == FRecords.end() ? -1 : static_cast<int>(found - FRecords.begin());
+}
+
+void TDataSet::UndoInsert(quint64 serial) {
+    Cancel();
+    const int removed = IndexOfSerial(serial);
+    if (removed < 0)
+        return;
+    FRecords.erase(FRecords.begin() + removed);
+    if (FCurrent > removed)
+        --FCurrent;
+    FCurrent = FRecords.empty() ? -1 : std::min(FCurrent, RecordCount() - 1);
+    FEof = FBof = FRecords.empty();
+    Notify(TDataEvent::RowRemoved, removed);
+    Notify(TDataEvent::CursorMoved, FCurrent);
+}
+
+void TDataSet::UndoEdit(const TRecordBuffer& original) {
+    Cancel();
+    const int index = IndexOfSerial(original.Serial);
+    if (index < 0)
+        return;
+    FRecords[static_cast<size_t>(index)] = original;
+    Notify(TDataEvent::RecordChanged, index);
+}
+
+void TDataSet::UndoDelete(int recordIndex, const TRecordBuffer& original) {
+    Cancel();
+    const int position = std::clamp(recordIndex, 0, RecordCount());
+    FRecords.insert(FRecords.begin() + position, original);
+    // The row comes back where it was, current as it was when it was deleted.
+    FCurrent = position;
+    FEof = FBof = false;
+    Notify(TDataEvent::RowInserted, position);
+    Notify(TDataEvent::CursorMoved, FCurrent);
+}
+
+void TDataSet::DisableControls() {
+    ++FDisableCount;
+}
 
 void TDataSet::EnableControls() {
     if (FDisableCount == 0)
@@ -274,9 +321,13 @@ void TDataSet::EnableControls() {
         Notify(TDataEvent::DataSetChanged, FCurrent);
 }
 
-void TDataSet::AddObserver(TDataSetObserver* observer) { FObservers.push_back(observer); }
+void TDataSet::AddObserver(TDataSetObserver* observer) {
+    FObservers.push_back(observer);
+}
 
-void TDataSet::RemoveObserver(TDataSetObserver* observer) { std::erase(FObservers, observer); }
+void TDataSet::RemoveObserver(TDataSetObserver* observer) {
+    std::erase(FObservers, observer);
+}
 
 void TDataSet::Notify(TDataEvent event, int recordIndex) {
     if (FDisableCount > 0)
@@ -327,21 +378,23 @@ void TDataSet::SetActiveValue(int fieldIndex, const QVariant& stored) {
     const bool calculated = Field(fieldIndex)->FieldKind() == TFieldKind::Calculated;
     if (FState == TDataSetState::CalcFields) {
         if (!calculated)
-            throw EDatabaseError(QStringLiteral("Le champ '%1' ne peut pas être modifié").arg(Field(fieldIndex)->FieldName()));
+            throw EDatabaseError(
+                QStringLiteral("Le champ '%1' ne peut pas être modifié").arg(Field(fieldIndex)->FieldName()));
         FCalcBuffer->Values[fieldIndex] = stored;
         return;
     }
     if (FState != TDataSetState::Edit && FState != TDataSetState::Insert)
         throw EDatabaseError(QStringLiteral("Ensemble de données non en mode édition ou insertion"));
     if (calculated)
-        throw EDatabaseError(QStringLiteral("Le champ '%1' ne peut pas être modifié").arg(Field(fieldIndex)->FieldName()));
+        throw EDatabaseError(
+            QStringLiteral("Le champ '%1' ne peut pas être modifié").arg(Field(fieldIndex)->FieldName()));
     FEditBuffer.Values[fieldIndex] = stored;
     FChanged[fieldIndex] = true;
     FModified = true;
     Notify(TDataEvent::RecordChanged, FCurrent);
 }
 
-void TDataSet::DoPostEdit(TRecordBuffer&, const QVector<bool>&) {
+void TDataSet::DoPostEdit(TRecordBuffer&, const TRecordBuffer&, const QVector<bool>&) {
     throw EDatabaseError(QStringLiteral("Impossible de modifier un ensemble de données en lecture seule"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/Field.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -23,6 +24,9 @@ public:
 // One row of a snapshot: its values in field order and the key by which the file knows it.
 struct TRecordBuffer {
     QVector<QVariant> Values;
+    // By field index, what the file holds where writing the value back would not give it again
+    // (a decimal amount, a date with another spelling): a write checks the row against these.
+    QHash<int, QVariant> FileValues;
     qint64 RowId = 0;
     quint64 Serial = 0;
 };
@@ -98,7 +102,9 @@ public:
 protected:
     virtual void DoOpen(std::vector<TRecordBuffer>& records) = 0;
     virtual void DoClose() {}
-    virtual void DoPostEdit(TRecordBuffer& buffer, const QVector<bool>& changed);
+    // `original` is the row as read: the write must find it so in the file, or write nothing.
+    virtual void DoPostEdit(TRecordBuffer& buffer, const TRecordBuffer& original,
+                            const QVector<bool>& changed);
     virtual void DoPostInsert(TRecordBuffer& buffer);
     virtual void DoDelete(const TRecordBuffer& buffer);
 
@@ -108,6 +114,12 @@ protected:
     void ClearDynamicFields();
     quint64 NextSerial() { return ++FLastSerial; }
     void CheckActive() const;
+
+    // Put the snapshot back as it was before a write that the file has since rolled back.
+    void UndoInsert(quint64 serial);
+    void UndoEdit(const TRecordBuffer& original);
+    void UndoDelete(int recordIndex, const TRecordBuffer& original);
+    int IndexOfSerial(quint64 serial) const;
 
 private:
     void CheckCanModify() const;

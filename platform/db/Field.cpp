@@ -3,38 +3,27 @@
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DateTimeText.h"
+#include "platform/db/TextBoundary.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
-
-qint64 CurrencyFromDouble(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > 9.2e14)
-        throw EConvertError(QStringLiteral("Le montant %1 est hors des limites permises.").arg(value));
-    // Round the decimal text, not the binary value, so that 0.00005 counts as a half.
-    const QString text = QString::number(std::fabs(value), 'f', 8);
-    const int point = static_cast<int>(text.indexOf(QLatin1Char('.')));
-    qint64 units = text.left(point).toLongLong() * 10000 + text.mid(point + 1, 4).toLongLong();
-    const QString rest = text.mid(point + 5);
-    const int firstRest = rest.at(0).digitValue();
-    const bool restBeyondHalf = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (firstRest > 5 || (firstRest == 5 && (restBeyondHalf || units % 2 == 1)))
-        ++units;
-    return value < 0 ? -units : units;
-}
-
-double CurrencyToDouble(qint64 tenThousandths) { return static_cast<double>(tenThousandths) / 10000.0; }
 
 TField::TField(TDataSet* dataSet, int index, const QString& fieldName, TFieldType dataType, int size,
                TFieldKind fieldKind)
     : FDataSet(dataSet), FIndex(index), FFieldName(fieldName), FDataType(dataType), FSize(size),
       FFieldKind(fieldKind) {}
 
-QVariant TField::Value() const { return FDataSet->ActiveValue(Index()); }
+QVariant TField::Value() const {
+    return FDataSet->ActiveValue(Index());
+}
 
-bool TField::IsNull() const { return Value().isNull(); }
+bool TField::IsNull() const {
+    return Value().isNull();
+}
 
-QString TField::AsString() const { return TextOf(Value()); }
+QString TField::AsString() const {
+    return TextOf(Value());
+}
 
 qint32 TField::AsInteger() const {
     const QVariant stored = Value();
@@ -51,7 +40,8 @@ qint32 TField::AsInteger() const {
         bool ok = false;
         const int value = stored.toString().trimmed().toInt(&ok);
         if (!ok)
-            throw EConvertError(QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(stored.toString()));
+            throw EConvertError(
+                QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(stored.toString()));
         return value;
     }
     case TFieldType::DateTime:
@@ -75,8 +65,8 @@ double TField::AsFloat() const {
         bool ok = false;
         const double value = QLocale().toDouble(stored.toString().trimmed(), &ok);
         if (!ok)
-            throw EConvertError(
-                QStringLiteral("'%1' n'est pas une valeur en virgule flottante correcte").arg(stored.toString()));
+            throw EConvertError(QStringLiteral("'%1' n'est pas une valeur en virgule flottante correcte")
+                                    .arg(stored.toString()));
         return value;
     }
     case TFieldType::DateTime:
@@ -123,7 +113,8 @@ QString TField::DisplayTextOf(const QVariant& stored) const {
     // Amounts show in the user's currency format, without grouping, with an ordinary space.
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    const double value = FDataType == TFieldType::Currency ? CurrencyToDouble(stored.toLongLong()) : stored.toDouble();
+    const double value =
+        FDataType == TFieldType::Currency ? CurrencyToDouble(stored.toLongLong()) : stored.toDouble();
     // A minus sign rather than the brackets Qt puts around negative amounts.
     QString text = locale.toCurrencyString(std::fabs(value), locale.currencySymbol(), 2);
     if (value < 0 && std::round(value * 100) != 0)
@@ -132,17 +123,23 @@ QString TField::DisplayTextOf(const QVariant& stored) const {
     return text;
 }
 
-QString TField::DisplayText() const { return DisplayTextOf(Value()); }
+QString TField::DisplayText() const {
+    return DisplayTextOf(Value());
+}
 
-void TField::Assign(const QVariant& stored) { FDataSet->SetActiveValue(Index(), stored); }
+void TField::Assign(const QVariant& stored) {
+    FDataSet->SetActiveValue(Index(), stored);
+}
 
-void TField::Clear() { Assign(QVariant()); }
+void TField::Clear() {
+    Assign(QVariant());
+}
 
 void TField::SetAsString(const QString& text) {
     switch (FDataType) {
     case TFieldType::String:
         // A column of N characters keeps the first N characters, never half a character.
-        Assign(FSize > 0 && text.size() > FSize ? text.left(FSize) : text);
+        Assign(FSize > 0 ? LeftWholeCharacters(text, FSize) : text);
         return;
     case TFieldType::Integer: {
         if (text.trimmed().isEmpty())
@@ -166,7 +163,8 @@ void TField::SetAsString(const QString& text) {
         plain.remove(QLocale().currencySymbol()).remove(QChar(0x202F)).remove(QChar(0x00A0));
         const double value = QLocale().toDouble(plain.trimmed(), &ok);
         if (!ok)
-            throw EConvertError(QStringLiteral("'%1' n'est pas une valeur en virgule flottante correcte").arg(text));
+            throw EConvertError(
+                QStringLiteral("'%1' n'est pas une valeur en virgule flottante correcte").arg(text));
         return SetAsFloat(value);
     }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Currency.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -61,7 +63,3 @@ private:
     int FDisplayWidth = 0;
     QString FEditMask;
 };
-
-// Currency is an exact count of ten-thousandths; a double is rounded to it half to even.
-qint64 CurrencyFromDouble(double value);
-double CurrencyToDouble(qint64 tenThousandths);

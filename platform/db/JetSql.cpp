@@ -1,19 +1,33 @@
 #include "platform/db/JetSql.h"
 
 #include "platform/Error.h"
+#include "platform/db/Currency.h"
 #include "platform/db/DateTimeText.h"
+#include "platform/db/TextBoundary.h"
 
 #include <QDate>
 #include <QRegularExpression>
-#include <limits>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace {
 
+// Deep enough for any statement the program writes (its templates nest eight levels), shallow
+// enough that reading, translating and freeing a statement never runs out of stack, and that
+// SQLite's own parser, which gives up at about eighty levels, reads every translation.
+constexpr int MaxNestingDepth = 64;
+
+// The statement is quoted so that the user sees what was refused; a very long one only by its
+// beginning, or the message would not fit on the screen.
+constexpr int MaxQuotedLength = 1000;
+
 [[noreturn]] void Fail(const QString& why, const QString& statement) {
-    throw EDatabaseError(QStringLiteral("Instruction SQL incorrecte : %1 dans « %2 »").arg(why, statement));
+    const QString quoted = statement.size() > MaxQuotedLength
+                               ? LeftWholeCharacters(statement, MaxQuotedLength) + QStringLiteral("…")
+                               : statement;
+    throw EDatabaseError(QStringLiteral("Instruction SQL incorrecte : %1 dans « %2 »").arg(why, quoted));
 }
 
 enum class TTokenKind { Word, BracketName, Text, Number, Date, Symbol, End };
@@ -42,6 +56,9 @@ public:
     TTokenizer(const QString& statement, int currentYear) : FText(statement), FCurrentYear(currentYear) {}
 
     std::vector<TToken> Tokens() {
+        // A NUL would end the text where SQLite reads it, and a name or value with it another.
+        if (FText.contains(QChar(0)))
+            Fail(QStringLiteral("caractère nul"), FText);
         std::vector<TToken> tokens;
         while (true) {
             while (FPos < FText.size() && FText[FPos].isSpace())
@@ -179,6 +196,7 @@ struct TNode {
     TColumnRef Column;
     QString Value;        // literals; the operator of a comparison
     bool Negated = false; // NOT LIKE, IS NOT NULL
+    int Depth = 1;        // levels of the tree below and including this node
     std::unique_ptr<TNode> Left, Right;
 
     bool IsValue() const {
@@ -199,14 +217,6 @@ struct TSelect {
     TNodePtr Where;
     std::vector<TOrderTerm> OrderBy;
 };
-
-TNodePtr MakeNode(TNode::TKind kind, TNodePtr left = nullptr, TNodePtr right = nullptr) {
-    auto node = std::make_unique<TNode>();
-    node->Kind = kind;
-    node->Left = std::move(left);
-    node->Right = std::move(right);
-    return node;
-}
 
 class TParser {
 public:
@@ -253,6 +263,34 @@ public:
     }
 
 private:
+    // Translating and freeing a tree recurse once per level: a long chain of AND is as deep as
+    // a long nest of parentheses, so the tree's depth is bounded, not only the parser's.
+    TNodePtr MakeNode(TNode::TKind kind, TNodePtr left = nullptr, TNodePtr right = nullptr) const {
+        auto node = std::make_unique<TNode>();
+        node->Kind = kind;
+        node->Depth = 1 + std::max(left ? left->Depth : 0, right ? right->Depth : 0);
+        node->Left = std::move(left);
+        node->Right = std::move(right);
+        if (node->Depth > MaxNestingDepth)
+            Fail(QStringLiteral("expression trop imbriquée"));
+        return node;
+    }
+
+    // Parentheses and NOT are read by recursion: their nesting is bounded before it goes deeper.
+    class TNesting {
+    public:
+        explicit TNesting(TParser& parser) : FParser(parser) {
+            if (++FParser.FNesting > MaxNestingDepth)
+                FParser.Fail(QStringLiteral("expression trop imbriquée"));
+        }
+        ~TNesting() { --FParser.FNesting; }
+        TNesting(const TNesting&) = delete;
+        TNesting& operator=(const TNesting&) = delete;
+
+    private:
+        TParser& FParser;
+    };
+
     // AND binds tighter than OR, NOT tighter than AND, a comparison tighter than NOT.
     TNodePtr Or() {
         TNodePtr node = And();
@@ -269,8 +307,10 @@ private:
     }
 
     TNodePtr Not() {
-        if (AcceptKeyword("NOT"))
+        if (AcceptKeyword("NOT")) {
+            const TNesting nesting(*this);
             return MakeNode(TNode::TKind::Not, Not());
+        }
         return Predicate();
     }
 
@@ -305,6 +345,7 @@ private:
 
     TNodePtr Operand() {
         if (AcceptSymbol("(")) {
+            const TNesting nesting(*this);
             TNodePtr inner = Or();
             ExpectSymbol(")");
             return inner;
@@ -413,6 +454,7 @@ private:
     const QString& FStatement;
     std::vector<TToken> FTokens;
     std::size_t FPos = 0;
+    int FNesting = 0;
 };
 
 // Reads a Jet LIKE pattern: % and _ are wildcards, and a character between brackets stands for
@@ -590,26 +632,12 @@ private:
         return value;
     }
 
-    // Worked out on the decimal digits, so that a literal rounds exactly as a stored amount does:
-    // to the nearest ten-thousandth, halves to even.
+    // Rounded on the decimal digits, exactly as a stored amount is.
     qint64 CurrencyUnits(const QString& number) const {
-        static constexpr qint64 largestWhole = std::numeric_limits<qint64>::max() / 10000 - 1;
-        const bool negative = number.startsWith(u'-');
-        const QString digits = negative ? number.mid(1) : number;
-        const qsizetype dot = digits.indexOf(u'.');
-        const QString fraction = dot < 0 ? QString() : digits.mid(dot + 1);
-        bool ok = false;
-        const qint64 whole = digits.left(dot < 0 ? digits.size() : dot).toLongLong(&ok);
-        if (!ok || whole > largestWhole)
+        const std::optional<qint64> units = CurrencyFromDecimal(number);
+        if (!units)
             Fail(QStringLiteral("montant hors limites « %1 »").arg(number));
-        qint64 units = whole * 10000 + (fraction + QStringLiteral("0000")).left(4).toLongLong();
-        const QString dropped = fraction.mid(4);
-        if (!dropped.isEmpty()) {
-            const bool exactHalf = dropped[0] == u'5' && dropped.mid(1).count(u'0') == dropped.size() - 1;
-            if (dropped[0] > u'5' || (dropped[0] == u'5' && (!exactHalf || units % 2 != 0)))
-                ++units;
-        }
-        return negative ? -units : units;
+        return *units;
     }
 
     [[noreturn]] void Fail(const QString& why) const { ::Fail(why, FStatement); }

@@ -5,15 +5,25 @@
 #include <sqlite3.h>
 
 QString SqliteErrorText(sqlite3* db, int code) {
-    const QString engine = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    const QString engine =
+        db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     QString text;
+    // The file open here was deleted or had another put in its place: nothing more can be written to it.
+    if (db != nullptr && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral(
+                   "La base de données a été supprimée ou remplacée par un autre programme pendant "
+                   "que ce programme l'utilisait : la modification n'a pas été enregistrée. Fermez le "
+                   "programme puis relancez-le. (") +
+               engine + QLatin1Char(')');
     switch (code & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        text = QStringLiteral("La base de données est verrouillée par un autre programme. Fermez-le puis recommencez.");
+        text = QStringLiteral(
+            "La base de données est verrouillée par un autre programme. Fermez-le puis recommencez.");
         break;
     case SQLITE_READONLY:
-        text = QStringLiteral("La base de données est en lecture seule : la modification n'a pas été enregistrée.");
+        text = QStringLiteral(
+            "La base de données est en lecture seule : la modification n'a pas été enregistrée.");
         break;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
@@ -37,7 +47,9 @@ QString SqliteErrorText(sqlite3* db, int code) {
     return text + QStringLiteral(" (") + engine + QLatin1Char(')');
 }
 
-void ThrowSqliteError(sqlite3* db, int code) { throw EDatabaseError(SqliteErrorText(db, code)); }
+void ThrowSqliteError(sqlite3* db, int code) {
+    throw EDatabaseError(SqliteErrorText(db, code));
+}
 
 TSqliteStatement::TSqliteStatement(sqlite3* db, const QString& sql) : FDb(db), FSql(sql) {
     const QByteArray text = sql.toUtf8();
@@ -46,7 +58,9 @@ TSqliteStatement::TSqliteStatement(sqlite3* db, const QString& sql) : FDb(db), F
         ThrowSqliteError(db, code);
 }
 
-TSqliteStatement::~TSqliteStatement() { sqlite3_finalize(FStmt); }
+TSqliteStatement::~TSqliteStatement() {
+    sqlite3_finalize(FStmt);
+}
 
 void TSqliteStatement::Bind(int index, const QVariant& value) {
     int code = SQLITE_OK;
@@ -67,7 +81,8 @@ void TSqliteStatement::Bind(int index, const QVariant& value) {
             break;
         default: {
             const QByteArray text = value.toString().toUtf8();
-            code = sqlite3_bind_text(FStmt, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            code = sqlite3_bind_text(FStmt, index, text.constData(), static_cast<int>(text.size()),
+                                     SQLITE_TRANSIENT);
         }
         }
     }
@@ -90,7 +105,9 @@ void TSqliteStatement::Reset() {
     sqlite3_clear_bindings(FStmt);
 }
 
-int TSqliteStatement::ColumnCount() const { return sqlite3_column_count(FStmt); }
+int TSqliteStatement::ColumnCount() const {
+    return sqlite3_column_count(FStmt);
+}
 
 QString TSqliteStatement::ColumnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(FStmt, column));
@@ -100,7 +117,9 @@ QString TSqliteStatement::ColumnDeclaredType(int column) const {
     return QString::fromUtf8(sqlite3_column_decltype(FStmt, column));
 }
 
-qint64 TSqliteStatement::ColumnInteger(int column) const { return sqlite3_column_int64(FStmt, column); }
+qint64 TSqliteStatement::ColumnInteger(int column) const {
+    return sqlite3_column_int64(FStmt, column);
+}
 
 QVariant TSqliteStatement::ColumnValue(int column) const {
     switch (sqlite3_column_type(FStmt, column)) {

@@ -5,9 +5,11 @@
 #include "platform/db/DateTimeText.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/os/Clock.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -17,10 +19,13 @@ class TableTest : public testing::Test {
 protected:
     void SetUp() override {
         CreateQuimbelsDatabase(DbFile);
-        ExecSql(DbFile, QStringLiteral(
-                            "INSERT INTO TPeriod VALUES (0, 'Dupont', '12', '2024-07-01', '2024-07-10', 1000000, 8050000, 'n');"
-                            "INSERT INTO TPeriod VALUES (1, 'Martin', '3', '2024-08-01', '2024-08-02', NULL, NULL, NULL);"
-                            "INSERT INTO TClient (NOM, PRENOM) VALUES ('Dupont', 'Jean'), ('Martin', NULL);"));
+        ExecSql(
+            DbFile,
+            QStringLiteral(
+                "INSERT INTO TPeriod VALUES (0, 'Dupont', '12', '2024-07-01', '2024-07-10', 1000000, "
+                "8050000, 'n');"
+                "INSERT INTO TPeriod VALUES (1, 'Martin', '3', '2024-08-01', '2024-08-02', NULL, NULL, NULL);"
+                "INSERT INTO TClient (NOM, PRENOM) VALUES ('Dupont', 'Jean'), ('Martin', NULL);"));
         Connection.SetConnectionString(QStringLiteral("Data Source=") + DbFile);
         Periods.SetConnection(&Connection);
         Periods.SetTableName(QStringLiteral("TPeriod"));
@@ -99,8 +104,8 @@ TEST_F(TableTest, WritesCutTextByCharactersAndRoundCurrencyHalfToEven) {
         double amount;
         qint64 stored;
     };
-    const Case amounts[] = {{1.23455, 12346}, {1.23445, 12344}, {0.00005, 0},   {0.00015, 2},
-                            {-2.50005, -25000}, {12.3456789, 123457}, {1e-9, 0}, {80.5, 805000}};
+    const Case amounts[] = {{1.23455, 12346},   {1.23445, 12344},     {0.00005, 0}, {0.00015, 2},
+                            {-2.50005, -25000}, {12.3456789, 123457}, {1e-9, 0},    {80.5, 805000}};
     int id = 10;
     for (const Case& c : amounts) {
         Periods.Append();
@@ -109,7 +114,8 @@ TEST_F(TableTest, WritesCutTextByCharactersAndRoundCurrencyHalfToEven) {
         Periods.FieldByName(QStringLiteral("NOTE"))->SetAsString(QString(300, QLatin1Char('x')));
         Periods.FieldByName(QStringLiteral("ACCOMPTE"))->SetAsFloat(c.amount);
         Periods.Post();
-        const auto row = Rows(QStringLiteral("SELECT NOM, length(NOTE), ACCOMPTE FROM TPeriod WHERE IDPERIODE = %1").arg(id));
+        const auto row = Rows(
+            QStringLiteral("SELECT NOM, length(NOTE), ACCOMPTE FROM TPeriod WHERE IDPERIODE = %1").arg(id));
         EXPECT_EQ(row[0][0].toString(), QString(50, QChar(0x00E9)));
         EXPECT_EQ(row[0][1].toInt(), 255);
         EXPECT_EQ(row[0][2].toLongLong(), c.stored) << c.amount;
@@ -182,16 +188,20 @@ TEST_F(TableTest, RowsWithoutAnyKeyCanBeEditedAndDeletedOneByOne) {
     clients.First();
     clients.Delete();
     EXPECT_EQ(Rows(QStringLiteral("SELECT NOM, PRENOM FROM TClient ORDER BY rowid")),
-              (QList<QVariantList>{{QStringLiteral("Martin"), QVariant()}, {QStringLiteral("Dupont"), QStringLiteral("Paul")}}));
+              (QList<QVariantList>{{QStringLiteral("Martin"), QVariant()},
+                                   {QStringLiteral("Dupont"), QStringLiteral("Paul")}}));
 }
 
 TEST_F(TableTest, WritingOutsideEditModeOrAnUnknownFieldFails) {
     Periods.Open();
-    EXPECT_THROW(Periods.FieldByName(QStringLiteral("NOM"))->SetAsString(QStringLiteral("x")), EDatabaseError);
+    EXPECT_THROW(Periods.FieldByName(QStringLiteral("NOM"))->SetAsString(QStringLiteral("x")),
+                 EDatabaseError);
     EXPECT_THROW(Periods.FieldByName(QStringLiteral("INCONNU")), EDatabaseError);
     Periods.Edit();
-    EXPECT_THROW(Periods.FieldByName(QStringLiteral("TARIF"))->SetAsString(QStringLiteral("12.50")), EConvertError);
-    EXPECT_THROW(Periods.FieldByName(QStringLiteral("DATEDEBUT"))->SetAsString(QStringLiteral("31/02/24")), EConvertError);
+    EXPECT_THROW(Periods.FieldByName(QStringLiteral("TARIF"))->SetAsString(QStringLiteral("12.50")),
+                 EConvertError);
+    EXPECT_THROW(Periods.FieldByName(QStringLiteral("DATEDEBUT"))->SetAsString(QStringLiteral("31/02/24")),
+                 EConvertError);
     Periods.Cancel();
     EXPECT_EQ(Rows(QStringLiteral("SELECT TARIF, DATEDEBUT FROM TPeriod WHERE IDPERIODE = 0"))[0],
               (QVariantList{qint64(8050000), QStringLiteral("2024-07-01")}));
@@ -262,8 +272,9 @@ TEST_F(TableTest, TheSnapshotIgnoresLaterRowsOfOtherProgramsButAQuerySeesThem) {
 TEST_F(TableTest, AQueryTakesItsFieldTypesFromTheColumnsAndReplacesItsResultAtEachOpen) {
     TADOQuery query;
     query.SetConnection(&Connection);
-    query.SQL = QStringList{QStringLiteral("SELECT TPeriod.NOM, TPeriod.DATEFIN, TPeriod.TARIF FROM TPeriod WHERE "
-                                           "(((TPeriod.NOM)=\"Dupont\"))")};
+    query.SQL =
+        QStringList{QStringLiteral("SELECT TPeriod.NOM, TPeriod.DATEFIN, TPeriod.TARIF FROM TPeriod WHERE "
+                                   "(((TPeriod.NOM)=\"Dupont\"))")};
     query.Open();
     ASSERT_EQ(query.RecordCount(), 1);
     EXPECT_EQ(query.FieldByName(QStringLiteral("DATEFIN"))->DisplayText(), QStringLiteral("10/07/2024"));
@@ -297,4 +308,144 @@ TEST_F(TableTest, AmountsReadAsTextCarryNoGrouping) {
     Periods.Open();
     EXPECT_EQ(Periods.FieldByName(QStringLiteral("TARIF"))->AsString(), QStringLiteral("1200"));
     EXPECT_EQ(Periods.FieldByName(QStringLiteral("TARIF"))->DisplayText(), QStringLiteral("1200,00 €"));
+}
+
+TEST_F(TableTest, AStaleRowOfAnotherProgramIsNeitherChangedNorDeleted) {
+    TADOTable clients;
+    clients.SetConnection(&Connection);
+    clients.SetTableName(QStringLiteral("TClient"));
+    clients.Open();
+    // Another program deletes the last client and adds another: SQLite gives it the same rowid.
+    ExecSql(DbFile,
+            QStringLiteral(
+                "DELETE FROM TClient WHERE NOM = 'Martin'; INSERT INTO TClient (NOM) VALUES ('Autre')"));
+    ASSERT_EQ(Rows(QStringLiteral("SELECT rowid FROM TClient WHERE NOM = 'Autre'"))[0][0].toLongLong(), 2);
+    clients.Last();
+    clients.Edit();
+    clients.FieldByName(QStringLiteral("PRENOM"))->SetAsString(QStringLiteral("Paul"));
+    EXPECT_THROW(clients.Post(), ERecordChangedError);
+    // What the user typed stays in the edit.
+    EXPECT_EQ(clients.State(), TDataSetState::Edit);
+    EXPECT_EQ(clients.FieldByName(QStringLiteral("PRENOM"))->AsString(), QStringLiteral("Paul"));
+    clients.Cancel();
+    EXPECT_THROW(clients.Delete(), ERecordChangedError);
+    EXPECT_EQ(clients.RecordCount(), 2);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT NOM, PRENOM FROM TClient ORDER BY rowid")),
+              (QList<QVariantList>{{QStringLiteral("Dupont"), QStringLiteral("Jean")},
+                                   {QStringLiteral("Autre"), QVariant()}}));
+}
+
+TEST_F(TableTest, ARowIsRecognisedByWhatTheFileHoldsWhateverProgramWroteIt) {
+    // Values another program wrote in its own way: an amount as a decimal, a date with a time of
+    // midnight, a text in a number column; and nulls.
+    ExecSql(DbFile,
+            QStringLiteral("INSERT INTO TPeriod VALUES (7, NULL, '3', '2024-08-01 00:00:00', NULL, 12.5, "
+                           "0.00005, 'x'); UPDATE TPeriod SET IDPERIODE = 'un' WHERE IDPERIODE = 1"));
+    Periods.Open();
+    for (Periods.First(); !Periods.Eof(); Periods.Next()) {
+        Periods.Edit();
+        Periods.FieldByName(QStringLiteral("NOTE"))->SetAsString(QStringLiteral("vu"));
+        Periods.Post();
+    }
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM TPeriod WHERE NOTE = 'vu'"))[0][0].toInt(), 3);
+    // The row once written holds the program's own forms, and is recognised by them in turn.
+    Periods.Last();
+    Periods.Edit();
+    Periods.FieldByName(QStringLiteral("ACCOMPTE"))->SetAsFloat(13);
+    Periods.Post();
+    Periods.Edit();
+    Periods.FieldByName(QStringLiteral("NOTE"))->SetAsString(QStringLiteral("revu"));
+    Periods.Post();
+    Periods.Delete();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0].toInt(), 2);
+}
+
+TEST_F(TableTest, WithAUniqueKeyOnlyTheKeyAndTheChangedColumnsMustBeAsRead) {
+    Periods.Open();
+    ExecSql(DbFile, QStringLiteral("UPDATE TPeriod SET NOTE = 'autre', TARIF = 1 WHERE IDPERIODE = 0"));
+    // Another column changed: the price still goes in.
+    Periods.Edit();
+    Periods.FieldByName(QStringLiteral("ACCOMPTE"))->SetAsFloat(5);
+    Periods.Post();
+    // The changed column itself: refused.
+    Periods.Edit();
+    Periods.FieldByName(QStringLiteral("NOTE"))->SetAsString(QStringLiteral("mienne"));
+    EXPECT_THROW(Periods.Post(), ERecordChangedError);
+    Periods.Cancel();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ACCOMPTE, TARIF, NOTE FROM TPeriod WHERE IDPERIODE = 0"))[0],
+              (QVariantList{qint64(50000), qint64(1), QStringLiteral("autre")}));
+    // Another program gives the row another identifier: it is no longer the period read.
+    ExecSql(DbFile, QStringLiteral("UPDATE TPeriod SET IDPERIODE = 40 WHERE IDPERIODE = 1"));
+    Periods.Last();
+    EXPECT_THROW(Periods.Delete(), ERecordChangedError);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0].toInt(), 2);
+}
+
+TEST_F(TableTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
+    Periods.Open();
+    const auto fileRows = [this] {
+        return Rows(QStringLiteral("SELECT IDPERIODE, NOM FROM TPeriod ORDER BY rowid"));
+    };
+    const auto snapshot = [this] {
+        QList<QVariantList> rows;
+        for (int i = 0; i < Periods.RecordCount(); ++i)
+            rows << QVariantList{Periods.ValueAt(i, 0), Periods.ValueAt(i, 1)};
+        return rows;
+    };
+    const auto before = fileRows();
+    const auto snapshotBefore = snapshot();
+    {
+        TWriteTransaction transaction(Connection);
+        Periods.AppendRecord({5, QStringLiteral("Nouveau")});
+        Periods.First();
+        Periods.Edit();
+        Periods.FieldByName(QStringLiteral("NOM"))->SetAsString(QStringLiteral("Changé"));
+        Periods.Post();
+        Periods.Last();
+        Periods.Prior();
+        Periods.Delete();
+        {
+            // An inner step undone alone.
+            TWriteTransaction inner(Connection);
+            Periods.AppendRecord({6, QStringLiteral("Intérieur")});
+        }
+        EXPECT_EQ(Periods.RecordCount(), 2);
+        // No other connection sees any of it yet.
+        EXPECT_EQ(fileRows(), before);
+    }
+    EXPECT_EQ(fileRows(), before);
+    EXPECT_EQ(snapshot(), snapshotBefore);
+    {
+        TWriteTransaction transaction(Connection);
+        {
+            TWriteTransaction inner(Connection);
+            Periods.AppendRecord({5, QStringLiteral("Gardé")});
+            inner.Commit();
+        }
+        transaction.Commit();
+    }
+    EXPECT_EQ(fileRows().last(), (QVariantList{qint64(5), QStringLiteral("Gardé")}));
+    EXPECT_EQ(Periods.RecordCount(), 3);
+}
+
+TEST_F(TableTest, ACommitTheFileRefusesPutsTheFileAndTheRowsBack) {
+    Periods.Open();
+    // Another program reads the file and keeps it open for reading: the commit cannot take it.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(DbFile.toUtf8().constData(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM TPeriod;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    try {
+        TWriteTransaction transaction(Connection);
+        Periods.AppendRecord({5, QStringLiteral("Nouveau")});
+        transaction.Commit();
+        ADD_FAILURE() << "committed under another program's read";
+    } catch (const EDatabaseError& error) {
+        EXPECT_TRUE(error.Text().contains(QStringLiteral("verrouillée"))) << error.Text().toStdString();
+    }
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    EXPECT_EQ(Periods.RecordCount(), 2);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0].toInt(), 2);
+    EXPECT_FALSE(Connection.InTransaction());
 }

@@ -515,12 +515,55 @@ TEST_F(JetSqlTest, UnreadableStatementsAreRefusedQuotingThem) {
     }
 }
 
+TEST_F(JetSqlTest, NestingIsBoundedAndANulIsRefusedInsteadOfReachingTheEngine) {
+    const QString where = QStringLiteral("SELECT TPeriod.NOM FROM TPeriod WHERE ");
+    const auto repeated = [](const char* piece, int count) {
+        return QString::fromLatin1(piece).repeated(count);
+    };
+    const QString condition = QStringLiteral("(IDPERIODE = 1)");
+    struct TCase {
+        const char* What;
+        QString Statement;
+        const char* Reason; // empty when the statement is read
+    };
+    const std::vector<TCase> cases = {
+        {"parentheses", where + repeated("(", 20000) + condition + repeated(")", 20000), "trop imbriquée"},
+        {"NOTs", where + repeated("NOT ", 20000) + condition, "trop imbriquée"},
+        {"a chain of AND", where + condition + repeated(" AND (IDPERIODE = 1)", 20000), "trop imbriquée"},
+        {"a chain of OR", where + condition + repeated(" OR (IDPERIODE = 1)", 20000), "trop imbriquée"},
+        {"NUL in a bracketed name", where + QStringLiteral("([NO") + QChar(0) + QStringLiteral("M] = 'a')"),
+         "caractère nul"},
+        {"NUL in a text", where + QStringLiteral("(NOM = 'a") + QChar(0) + QStringLiteral("b')"),
+         "caractère nul"},
+        {"NUL after the statement", where + condition + QChar(0), "caractère nul"},
+        {"a deep statement still read", where + repeated("(", 63) + condition + repeated(")", 63), ""},
+        {"a long chain still read", where + condition + repeated(" AND NOT (IDPERIODE = 1)", 61), ""},
+        {"a longer chain", where + condition + repeated(" AND NOT (IDPERIODE = 1)", 64), "trop imbriquée"},
+    };
+    AddPeriod(1, QStringLiteral("Dupont"), QStringLiteral("12"), QStringLiteral("2024-01-01"),
+              QStringLiteral("2024-01-02"));
+    for (const TCase& c : cases) {
+        try {
+            const QStringList names = Select(c.Statement);
+            EXPECT_STREQ(c.Reason, "") << c.What;
+            EXPECT_EQ(names.size(), c.Statement.contains(QStringLiteral("NOT")) ? 0 : 1) << c.What;
+        } catch (const EDatabaseError& error) {
+            EXPECT_TRUE(error.Text().contains(QString::fromUtf8(c.Reason)) && *c.Reason != 0)
+                << c.What << ": " << error.Text().left(200).toStdString();
+            // A refused statement of any length makes a message that fits on the screen.
+            EXPECT_LT(error.Text().size(), 1100) << c.What;
+        }
+    }
+}
+
 } // namespace
 
 TEST(JetSqlStar, ATableQualifiedStarReadsEveryColumnOfThatTableOnly) {
     const auto none = [](const QString&, const QString&) { return QString(); };
     EXPECT_EQ(TranslateJetSelect(QStringLiteral("SELECT TPeriod.* FROM TPeriod"), none, 2026).Sql,
               TranslateJetSelect(QStringLiteral("SELECT * FROM TPeriod"), none, 2026).Sql);
-    EXPECT_THROW(TranslateJetSelect(QStringLiteral("SELECT TClient.* FROM TPeriod"), none, 2026), EDatabaseError);
-    EXPECT_THROW(TranslateJetSelect(QStringLiteral("SELECT TPeriod.*, NOM FROM TPeriod"), none, 2026), EDatabaseError);
+    EXPECT_THROW(TranslateJetSelect(QStringLiteral("SELECT TClient.* FROM TPeriod"), none, 2026),
+                 EDatabaseError);
+    EXPECT_THROW(TranslateJetSelect(QStringLiteral("SELECT TPeriod.*, NOM FROM TPeriod"), none, 2026),
+                 EDatabaseError);
 }
