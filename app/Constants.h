@@ -4,7 +4,7 @@
 
 // The program's shared texts: captions, settings names, the SQL texts and their templates.
 // Templates hold quoted placeholders ('n', 'IDPERIODE', 'NOM', 'CHAMBRE', 'DATED', 'DATEF',
-// #d#, #f#) that ReplacePlaceholder fills.
+// #d#, #f#) that FillPlaceholders fills.
 namespace Constants {
 
 inline const QString SoftwareKeyPrefix = QStringLiteral("\\Software\\");
@@ -15,26 +15,30 @@ inline const QString StatementsTabCaption = QStringLiteral("Bilans...");
 inline const QString ProductKeyName = QStringLiteral("Quimbels");
 inline const QString RentedGoodKeyName = QStringLiteral("NomDuBienLoue");
 inline const QString RentedGoodValueName = QStringLiteral("Nom");
-// Month, day, two-digit year, in the pattern letters of QDate::toString.
-inline const QString SqlDateFormat = QStringLiteral("MM/dd/yy");
+// Month, day, year, in the pattern letters of QDate::toString. The year has its four digits: a
+// two-digit year would be read back in the window around the current year, and a date outside it
+// (a stay of 1970, a booking for 2080) would change century on its way to the file.
+inline const QString SqlDateFormat = QStringLiteral("MM/dd/yyyy");
 inline const QString DatabaseFileName = QStringLiteral("Quimbels.mdb");
 
 inline const QString SqlClientNames = QStringLiteral("SELECT TClient.NOM FROM TClient");
 inline const QString SqlRoomNames = QStringLiteral("SELECT TRoom.CHAMBRE FROM TRoom");
 
 inline const QString SqlOverlapNew = QStringLiteral(
-    "SELECT TPeriod.NOM FROM TPeriod WHERE (CHAMBRE like 'n') AND ( ((#d# >= DATEDEBUT) AND (#d# <= DATEFIN)) "
+    "SELECT TPeriod.NOM FROM TPeriod WHERE (CHAMBRE like 'n') AND ( ((#d# >= DATEDEBUT) AND (#d# <= "
+    "DATEFIN)) "
     "OR ((#f# >= DATEDEBUT) AND (#f# <= DATEFIN)) OR ((#d# <= DATEDEBUT) AND (#f# >= DATEFIN)) )");
 inline const QString SqlOverlapOther = QStringLiteral(
     "SELECT TPeriod.NOM FROM TPeriod WHERE (IDPERIODE <> 'IDPERIODE') AND (CHAMBRE like 'n') AND ( ((#d# >= "
-    "DATEDEBUT) AND (#d# <= DATEFIN)) OR ((#f# >= DATEDEBUT) AND (#f# <= DATEFIN)) OR ((#d# <= DATEDEBUT) AND "
+    "DATEDEBUT) AND (#d# <= DATEFIN)) OR ((#f# >= DATEDEBUT) AND (#f# <= DATEFIN)) OR ((#d# <= DATEDEBUT) "
+    "AND "
     "(#f# >= DATEFIN)) )");
 inline const QString SqlPeriodIdProbe =
     QStringLiteral("SELECT TPeriod.IDPERIODE FROM TPeriod WHERE (TPeriod.IDPERIODE = 'IDPERIODE')");
 
-inline const QString SqlBilanHead =
-    QStringLiteral("SELECT TPeriod.NOM, TPeriod.CHAMBRE, TPeriod.DATEDEBUT, TPeriod.DATEFIN, TPeriod.ACCOMPTE, "
-                   "TPeriod.TARIF, TPeriod.NOTE FROM TPeriod WHERE ");
+inline const QString SqlBilanHead = QStringLiteral(
+    "SELECT TPeriod.NOM, TPeriod.CHAMBRE, TPeriod.DATEDEBUT, TPeriod.DATEFIN, TPeriod.ACCOMPTE, "
+    "TPeriod.TARIF, TPeriod.NOTE FROM TPeriod WHERE ");
 inline const QString SqlBilanClient = SqlBilanHead + QStringLiteral("(((TPeriod.NOM)=\"'NOM'\"))");
 inline const QString SqlBilanRoom = SqlBilanHead + QStringLiteral("(((TPeriod.CHAMBRE)=\"'CHAMBRE'\"))");
 inline const QString SqlBilanYear =

@@ -3,10 +3,13 @@
 #include "app/Constants.h"
 #include "app/Settings.h"
 #include "data/QuimbelDataModule.h"
+#include "platform/Error.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QCloseEvent>
@@ -39,7 +42,8 @@ QFont BoldFont(int pixelSize) {
     return font;
 }
 
-QToolButton* FlatButton(QWidget* parent, const QString& name, const QString& hint, QStyle::StandardPixmap glyph) {
+QToolButton* FlatButton(QWidget* parent, const QString& name, const QString& hint,
+                        QStyle::StandardPixmap glyph) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
@@ -50,7 +54,8 @@ QToolButton* FlatButton(QWidget* parent, const QString& name, const QString& hin
 
 } // namespace
 
-TFormMainQuimbel::TFormMainQuimbel(QWidget* owner) : QWidget(owner), RentedGoodName(Constants::DefaultRentedGoodName) {
+TFormMainQuimbel::TFormMainQuimbel(QWidget* owner)
+    : QWidget(owner), RentedGoodName(Constants::DefaultRentedGoodName) {
     setObjectName(QStringLiteral("FormMainQuimbel"));
     setWindowTitle(QStringLiteral("Vorandel"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -69,7 +74,8 @@ TFormMainQuimbel::TFormMainQuimbel(QWidget* owner) : QWidget(owner), RentedGoodN
     layout->addWidget(PageControl);
 
     const QStyle::StandardPixmap tabImages[] = {QStyle::SP_DirHomeIcon, QStyle::SP_DirIcon,
-                                                QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogInfoView};
+                                                QStyle::SP_FileDialogDetailedView,
+                                                QStyle::SP_FileDialogInfoView};
     const char* tabNames[] = {"TabSheetClient", "TabSheetRoom", "TabSheetPeriod", "TabSheetBilan"};
     QWidget** tabs[] = {&TabSheetClient, &TabSheetRoom, &TabSheetPeriod, &TabSheetBilan};
     for (int i = 0; i < 4; ++i) {
@@ -79,9 +85,10 @@ TFormMainQuimbel::TFormMainQuimbel(QWidget* owner) : QWidget(owner), RentedGoodN
     }
 
     BuildListTab(TabSheetClient, DBGridClient, PanelClientBottom, DBNavigatorClient, SpeedButtonClientPrint,
-                 {QStringLiteral("Premier Client"), QStringLiteral("Client précédent"), QStringLiteral("Client suivant"),
-                  QStringLiteral("Dernier Client"), QStringLiteral("Insérer un Client"),
-                  QStringLiteral("Supprimer un Client"), QStringLiteral("Modifier un Client")},
+                 {QStringLiteral("Premier Client"), QStringLiteral("Client précédent"),
+                  QStringLiteral("Client suivant"), QStringLiteral("Dernier Client"),
+                  QStringLiteral("Insérer un Client"), QStringLiteral("Supprimer un Client"),
+                  QStringLiteral("Modifier un Client")},
                  QStringLiteral("Imprimer la liste des Clients"));
     BuildListTab(TabSheetRoom, DBGridRoom, PanelRoomBottom, DBNavigatorRoom, SpeedButtonRoomPrint,
                  {QStringLiteral("Premiére Chambre"), QStringLiteral("Chambre précédente"),
@@ -108,11 +115,22 @@ TFormMainQuimbel::TFormMainQuimbel(QWidget* owner) : QWidget(owner), RentedGoodN
     SpeedButtonRoomPrint->setObjectName(QStringLiteral("SpeedButtonRoomPrint"));
     SpeedButtonPeriodPrint->setObjectName(QStringLiteral("SpeedButtonPeriodPrint"));
 
-    DBGridClient->SetColumns(Columns({{"NOM", 103}, {"PRENOM", 68}, {"TELEPHONE", 87}, {"ADRESSE", 155},
-                                      {"CP", 50}, {"VILLE", 164}, {"NOTE", 250}}));
+    DBGridClient->SetColumns(Columns({{"NOM", 103},
+                                      {"PRENOM", 68},
+                                      {"TELEPHONE", 87},
+                                      {"ADRESSE", 155},
+                                      {"CP", 50},
+                                      {"VILLE", 164},
+                                      {"NOTE", 250}}));
     DBGridRoom->SetColumns(Columns({{"CHAMBRE", 90}, {"DESIGNATION", 150}}));
-    QList<TColumn> periodColumns = Columns({{"IDPERIODE", 0}, {"NOM", 120}, {"CHAMBRE", 70}, {"DATEDEBUT", 90},
-                                            {"DATEFIN", 90}, {"ACCOMPTE", 100}, {"TARIF", 100}, {"SOLDE", 100},
+    QList<TColumn> periodColumns = Columns({{"IDPERIODE", 0},
+                                            {"NOM", 120},
+                                            {"CHAMBRE", 70},
+                                            {"DATEDEBUT", 90},
+                                            {"DATEFIN", 90},
+                                            {"ACCOMPTE", 100},
+                                            {"TARIF", 100},
+                                            {"SOLDE", 100},
                                             {"NOTE", 64}});
     periodColumns[2].Alignment = Qt::AlignCenter;
     periodColumns[3].Alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -138,18 +156,21 @@ TFormMainQuimbel::TFormMainQuimbel(QWidget* owner) : QWidget(owner), RentedGoodN
     connect(SpeedButtonClientPrint, &QToolButton::clicked, this, &TFormMainQuimbel::EvOnClickClientPrint);
     connect(SpeedButtonRoomPrint, &QToolButton::clicked, this, &TFormMainQuimbel::EvOnClickRoomPrint);
     connect(SpeedButtonPeriodPrint, &QToolButton::clicked, this, &TFormMainQuimbel::EvOnClickPeriodPrint);
-    connect(SpeedButtonBilanPrint, &QToolButton::clicked, this, &TFormMainQuimbel::SpeedButtonBilanPrintClick);
+    connect(SpeedButtonBilanPrint, &QToolButton::clicked, this,
+            &TFormMainQuimbel::SpeedButtonBilanPrintClick);
     connect(SpeedButtonHelp, &QToolButton::clicked, this, &TFormMainQuimbel::EditRentedGoodName);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             &TFormMainQuimbel::EditRentedGoodName);
-    connect(SpeedButtonCalendrier, &QToolButton::clicked, this, &TFormMainQuimbel::SpeedButtonCalendrierClick);
+    connect(SpeedButtonCalendrier, &QToolButton::clicked, this,
+            &TFormMainQuimbel::SpeedButtonCalendrierClick);
     FormCreate();
 }
 
 TFormMainQuimbel::~TFormMainQuimbel() = default;
 
 void TFormMainQuimbel::BuildListTab(QWidget* tab, TDBGrid*& grid, QWidget*& panel, TDBNavigator*& navigator,
-                                    QToolButton*& printButton, const QStringList& hints, const QString& printHint) {
+                                    QToolButton*& printButton, const QStringList& hints,
+                                    const QString& printHint) {
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -194,8 +215,8 @@ void TFormMainQuimbel::BuildBottomPanel() {
     SpeedButtonCalendrier->setFont(BoldFont(13));
     SpeedButtonCalendrier->setFixedSize(647, 36);
     layout->addWidget(SpeedButtonCalendrier);
-    SpeedButtonClose = FlatButton(PanelBottom, QStringLiteral("SpeedButtonClose"), QString(),
-                                  QStyle::SP_DialogCloseButton);
+    SpeedButtonClose =
+        FlatButton(PanelBottom, QStringLiteral("SpeedButtonClose"), QString(), QStyle::SP_DialogCloseButton);
     SpeedButtonClose->setText(QStringLiteral("Fermer..."));
     SpeedButtonClose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     SpeedButtonClose->setFont(BoldFont(13));
@@ -249,26 +270,46 @@ void TFormMainQuimbel::ApplyRentedGoodName() {
     QList<TColumn> periodColumns = DBGridPeriod->Columns();
     periodColumns[2].Title = RentedGoodName;
     DBGridPeriod->SetColumns(periodColumns);
-    RadioGroupBilan->SetItemText(1, QStringLiteral("... ") + RentedGoodName + QStringLiteral(" sélectionné."));
+    RadioGroupBilan->SetItemText(1,
+                                 QStringLiteral("... ") + RentedGoodName + QStringLiteral(" sélectionné."));
     LabelChambre->setText(RentedGoodName + QStringLiteral(" :"));
     LabelChambre->adjustSize();
     PageControl->update();
 }
 
 bool TFormMainQuimbel::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
-        EvOnActivateForm();
+    if (event->type() == QEvent::WindowActivate) {
+        // Closing the error box activates the window again: a refresh that keeps failing (a lock
+        // held long, a table renamed, the file gone) is shown once, not once more at every return.
+        try {
+            EvOnActivateForm();
+            FActivationRefreshFailed = false;
+        } catch (const EQuimbelsError& error) {
+            if (!FActivationRefreshFailed) {
+                FActivationRefreshFailed = true;
+                ShowException(error.Text());
+            }
+        }
+    }
     return QWidget::event(event);
 }
 
 void TFormMainQuimbel::closeEvent(QCloseEvent* event) {
-    // An edit typed in a grid is stored before the program ends, as leaving its row would; if the
-    // file refuses it, the window stays open with the edit and the error is shown.
-    for (TDBGrid* grid : {DBGridClient, DBGridRoom})
-        if (!grid->PostPendingEdit()) {
+    // An edit typed in a grid is stored before the program ends, as leaving its row would. If the
+    // file refuses it, the error has been shown; the user may then keep the window open with the
+    // edit, or close and give the edit up.
+    for (TDBGrid* grid : {DBGridClient, DBGridRoom}) {
+        if (grid->PostPendingEdit())
+            continue;
+        if (MessageBox(this,
+                       QStringLiteral("La modification en cours n'a pas pu être enregistrée.\n"
+                                      "Fermer le programme en l'abandonnant ?"),
+                       QStringLiteral("Confirmation"), TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes) {
             event->ignore();
             return;
         }
+        grid->DataSource()->DataSet()->Cancel();
+    }
     event->accept();
 }
 
@@ -283,7 +324,9 @@ void TFormMainQuimbel::EvOnActivateForm() {
     LaunchBilanRequest(0, false);
 }
 
-void TFormMainQuimbel::SpeedButtonCloseClick() { close(); }
+void TFormMainQuimbel::SpeedButtonCloseClick() {
+    close();
+}
 
 void TFormMainQuimbel::RunQuery(TADOQuery* query, const QString& sql) {
     query->Close();

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QTabWidget;
@@ -99,19 +100,17 @@ public:
     void ApplyRentedGoodName();
 
     void RunQuery(TADOQuery* query, const QString& sql);
-    bool CollectColumnValues(QStringList& values, TADOQuery* query, const QString& sql, const QString& columnName);
-    void FillComboFromQuery(TComboBox* comboBox, TADOQuery* query, const QString& sql, const QString& columnName);
-    static QString ReplacePlaceholder(const QString& templateText, const QString& placeholder, const QString& value);
+    bool CollectColumnValues(QStringList& values, TADOQuery* query, const QString& sql,
+                             const QString& columnName);
+    void FillComboFromQuery(TComboBox* comboBox, TADOQuery* query, const QString& sql,
+                            const QString& columnName);
+    static QString ReplacePlaceholder(const QString& templateText, const QString& placeholder,
+                                      const QString& value);
 
-    // Booking operations.
-    enum TPeriodCheckMode { NewPeriod = 1, ExistingPeriod = 2 };
+    // Booking operations; the checks and the writes are those of TPeriodBooking.
     void DBNavigatorPeriodClick(TNavigateBtn Button);
     void AddPeriod();
     void ModifyPeriod();
-    bool CheckPeriodOverlap(const TAddPeriodData& PeriodData, TPeriodCheckMode Mode);
-    qint32 NextFreePeriodId();
-    // Appends a checked period under the smallest free identifier; the new row becomes current.
-    void AppendNewPeriod(const TAddPeriodData& PeriodData);
 
     // Statement operations.
     void LaunchBilanRequest(int modeValue, bool force);
@@ -129,14 +128,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildListTab(QWidget* tab, TDBGrid*& grid, QWidget*& panel, TDBNavigator*& navigator, QToolButton*& printButton,
-                      const QStringList& hints, const QString& printHint);
+    void BuildListTab(QWidget* tab, TDBGrid*& grid, QWidget*& panel, TDBNavigator*& navigator,
+                      QToolButton*& printButton, const QStringList& hints, const QString& printHint);
     void BuildBottomPanel();
     void BuildBilanTab();
     void BindBilanTab(TDataModuleQuimbel* dataModule);
     QString BilanSql(int mode) const;
-    // Runs the period dialog until the user cancels or confirms a period that overlaps no other.
-    bool RunPeriodDialog(const QStringList& clientNames, const QStringList& roomNames, TAddPeriodData& periodData,
-                         const QString& caption, const QString& confirmCaption, TPeriodCheckMode mode);
+    // Runs the period dialog until the user cancels, or confirms a period that `save` checks and
+    // writes; `save` returns false for a period that overlaps another.
+    void RunPeriodDialog(const QStringList& clientNames, const QStringList& roomNames,
+                         TAddPeriodData& periodData, const QString& caption, const QString& confirmCaption,
+                         const std::function<bool()>& save);
     void SetSelectionControlsEnabled(int mode);
+
+    // Whether the last refresh on activation failed and said so.
+    bool FActivationRefreshFailed = false;
 };

@@ -19,7 +19,9 @@
 
 TQuimbelsObjects::TQuimbelsObjects() = default;
 
-TQuimbelsObjects::~TQuimbelsObjects() { Release(); }
+TQuimbelsObjects::~TQuimbelsObjects() {
+    Release();
+}
 
 // The windows go before the data module: their grids and reports are bound to its data sets.
 void TQuimbelsObjects::Release() {
@@ -73,9 +75,19 @@ bool CreateQuimbelsObjects(TQuimbelsObjects& objects) {
     return false;
 }
 
+bool TakeSingleInstance(TSingleInstanceLock& lock, QString& failure) {
+    try {
+        return lock.Acquire();
+    } catch (const EQuimbelsError& error) {
+        failure = error.Text();
+    }
+    return false;
+}
+
 int RunQuimbels(int argc, char** argv) {
     TSingleInstanceLock instance(QStringLiteral("QUIMBEL_APPLI"));
-    if (!instance.Acquire())
+    QString lockFailure;
+    if (!TakeSingleInstance(instance, lockFailure) && lockFailure.isEmpty())
         return 0;
 
     TApplication application(argc, argv);
@@ -88,6 +100,10 @@ int RunQuimbels(int argc, char** argv) {
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&qtTranslations);
 
+    if (!lockFailure.isEmpty()) {
+        ShowException(lockFailure);
+        return 0;
+    }
     if (!OfferAccessConversion())
         return 0;
     TQuimbelsObjects objects;

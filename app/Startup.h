@@ -9,6 +9,8 @@ class TFormReportBilan;
 class TFormReportClient;
 class TFormReportPeriod;
 class TFormReportRoom;
+class TSingleInstanceLock;
+class QString;
 
 // The objects the program creates once at start-up, in their order, living until it ends;
 // they are destroyed in the reverse order.
@@ -33,6 +35,12 @@ struct TQuimbelsObjects {
 // Creates the windows and the data module in the program's order. An error escaping the
 // creation is shown once, what was created is destroyed again, and false is returned.
 bool CreateQuimbelsObjects(TQuimbelsObjects& objects);
+
+// Takes the lock that keeps the program to one instance per user. False when the program must
+// end at once: another instance holds the lock (`failure` stays empty: a second start ends
+// silently), or the lock cannot be taken (a folder or a foreign file in its place), and then
+// `failure` tells the user why.
+bool TakeSingleInstance(TSingleInstanceLock& lock, QString& failure);
 
 // The whole run of the program: single instance, creation, event loop. Always returns 0.
 int RunQuimbels(int argc, char** argv);

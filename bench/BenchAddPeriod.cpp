@@ -1,10 +1,10 @@
 // A whole booking as the main window saves it once the dialog is confirmed: the overlap test,
-// the choice of the identifier and the append written to the file. Timed on the wall clock: the
-// commit waits for the disk.
+// the choice of the identifier and the append, in their one write transaction. Timed on the wall
+// clock: the commit waits for the disk.
 
-#include "app/Quimbels.h"
 #include "bench/BenchDatabase.h"
 #include "bench/BenchEngine.h"
+#include "bookings/PeriodBooking.h"
 #include "data/AddPeriodData.h"
 #include "data/QuimbelDataModule.h"
 #include "platform/db/DateTimeText.h"
@@ -16,10 +16,7 @@ namespace {
 void BM_AddPeriod_Engine(benchmark::State& state) {
     const int periodCount = static_cast<int>(state.range(0));
     TDataModuleQuimbel& module = BenchEngine::SharedModule(periodCount);
-    // The main window's operations find the data module as the program's own instance.
-    DataModuleQuimbel = &module;
-    TFormMainQuimbel form;
-    form.ConnectDataModule(&module);
+    TPeriodBooking booking(module);
     TAddPeriodData period;
     period.NOM = QStringLiteral("Client");
     period.CHAMBRE = BenchDatabase::RoomName(12);
@@ -31,11 +28,10 @@ void BM_AddPeriod_Engine(benchmark::State& state) {
     for (auto _ : state) {
         period.DATEDEBUT = MakeDateTime(QDate(2026, 1, 1).addDays(2 * added));
         period.DATEFIN = period.DATEDEBUT.addDays(1);
-        if (!form.CheckPeriodOverlap(period, TFormMainQuimbel::NewPeriod)) {
+        if (!booking.AddPeriod(period)) {
             state.SkipWithError("the free period was found overlapping");
             break;
         }
-        form.AppendNewPeriod(period);
         ++added;
     }
     for (; added > 0; --added) {
@@ -45,6 +41,9 @@ void BM_AddPeriod_Engine(benchmark::State& state) {
     if (periods.RecordCount() != periodCount)
         state.SkipWithError("the period table did not return to its size");
 }
-BENCHMARK(BM_AddPeriod_Engine)->Apply(BenchDatabase::PeriodCounts)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_AddPeriod_Engine)
+    ->Apply(BenchDatabase::PeriodCounts)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 } // namespace

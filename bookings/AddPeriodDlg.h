@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
 #include <QStringList>
 
@@ -60,7 +61,8 @@ public:
     // The amount text as the dialog shows it: two decimals, more only when the amount has them.
     static QString AmountText(double amount);
     // Reads an amount as typed: blanks around, a sign, digits with the user's decimal separator,
-    // an exponent. Returns false when the text is no number.
+    // an exponent. Returns false when the text is no number, or an amount that the file's
+    // currency columns cannot hold to the ten-thousandth.
     static bool TextToAmount(const QString& text, double& amount);
 
 protected:
@@ -70,4 +72,16 @@ private:
     void BuildControls();
     void Initialise();
     bool ValidateAndStore();
+    void LimitTypedNote(int position, int removed, int added);
+    // The note as the record holds it, unless the user changed what the box shows.
+    QString StoredNote() const;
+
+    // What the record held when the dialog showed it: a value the user leaves as it was is
+    // handed back whole, never as the controls rewrote it (a time of day dropped, a note cut
+    // or its line ends changed).
+    QDateTime FShownFrom;
+    QDateTime FShownTo;
+    QString FShownNote;
+    QString FShownNoteText;
+    bool FLoadingNote = false;
 };

@@ -3,8 +3,11 @@
 #include "app/Constants.h"
 #include "app/Quimbels.h"
 #include "bookings/AddPeriodDlg.h"
+#include "bookings/PeriodBooking.h"
 #include "data/AddPeriodData.h"
 #include "data/QuimbelDataModule.h"
+#include "platform/Error.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
 
@@ -26,25 +29,6 @@ private:
     TDataSet* FDataSet;
 };
 
-// The room name stands in the statement as a pattern between single quotes: its quotes are
-// doubled and its pattern characters bracketed, so that a room matches only itself.
-QString RoomPatternValue(const QString& room) {
-    QString pattern;
-    for (const QChar c : room) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
-            pattern += QLatin1Char('[') + c + QLatin1Char(']');
-        else if (c == QLatin1Char('\''))
-            pattern += QStringLiteral("''");
-        else
-            pattern += c;
-    }
-    return QLatin1Char('\'') + pattern + QLatin1Char('\'');
-}
-
-QString DateLiteral(const QDateTime& value) {
-    return QLatin1Char('#') + value.date().toString(Constants::SqlDateFormat) + QLatin1Char('#');
-}
-
 } // namespace
 
 void TFormMainQuimbel::DBNavigatorPeriodClick(TNavigateBtn Button) {
@@ -60,9 +44,9 @@ void TFormMainQuimbel::DBNavigatorPeriodClick(TNavigateBtn Button) {
         ModifyPeriod();
 }
 
-bool TFormMainQuimbel::RunPeriodDialog(const QStringList& clientNames, const QStringList& roomNames,
+void TFormMainQuimbel::RunPeriodDialog(const QStringList& clientNames, const QStringList& roomNames,
                                        TAddPeriodData& periodData, const QString& caption,
-                                       const QString& confirmCaption, TPeriodCheckMode mode) {
+                                       const QString& confirmCaption, const std::function<bool()>& save) {
     for (;;) {
         bool confirmed = false;
         {
@@ -72,9 +56,17 @@ bool TFormMainQuimbel::RunPeriodDialog(const QStringList& clientNames, const QSt
             confirmed = dialog->ShowModal() == 1;
         }
         if (!confirmed)
-            return false;
-        if (CheckPeriodOverlap(periodData, mode))
-            return true;
+            return;
+        // A refusal reopens the dialog on what the user typed.
+        try {
+            if (save())
+                return;
+            MessageBox(this,
+                       QStringLiteral("Cette période recouvrent une ou plusieurs périodes existantes !"),
+                       QStringLiteral("Recouvrement"), TMsgDlgType::Error, mbOK);
+        } catch (const ERecordChangedError& error) {
+            ShowException(error.Text());
+        }
     }
 }
 
@@ -84,27 +76,19 @@ void TFormMainQuimbel::AddPeriod() {
     QStringList roomNames;
     const bool hasClients = CollectColumnValues(clientNames, &DataModuleQuimbel->ADOQueryQuimbels,
                                                 Constants::SqlClientNames, QStringLiteral("NOM"));
-    const bool hasRooms = CollectColumnValues(roomNames, &DataModuleQuimbel->ADOQueryQuimbels, Constants::SqlRoomNames,
-                                              QStringLiteral("CHAMBRE"));
+    const bool hasRooms = CollectColumnValues(roomNames, &DataModuleQuimbel->ADOQueryQuimbels,
+                                              Constants::SqlRoomNames, QStringLiteral("CHAMBRE"));
     if (!hasClients || !hasRooms) {
-        MessageBox(this,
-                   QStringLiteral("Impossible de créer une période car latable des clients et/ou des chambres\n"
-                                  "est/sont vides !"),
-                   QStringLiteral("Données manquantes"), TMsgDlgType::Error, mbOK);
+        MessageBox(
+            this,
+            QStringLiteral("Impossible de créer une période car latable des clients et/ou des chambres\n"
+                           "est/sont vides !"),
+            QStringLiteral("Données manquantes"), TMsgDlgType::Error, mbOK);
         return;
     }
-    if (!RunPeriodDialog(clientNames, roomNames, periodData, QStringLiteral("Ajouter une Période..."),
-                         QStringLiteral("Ajouter"), NewPeriod))
-        return;
-    AppendNewPeriod(periodData);
-}
-
-void TFormMainQuimbel::AppendNewPeriod(const TAddPeriodData& PeriodData) {
-    const qint32 identifier = NextFreePeriodId();
-    DataModuleQuimbel->ADOTablePeriod.AppendRecord(
-        {identifier, PeriodData.NOM, PeriodData.CHAMBRE, TAddPeriodData::DateText(PeriodData.DATEDEBUT),
-         TAddPeriodData::DateText(PeriodData.DATEFIN), PeriodData.ACCOMPTE, PeriodData.TARIF, QVariant(),
-         PeriodData.NOTE});
+    TPeriodBooking booking(*DataModuleQuimbel);
+    RunPeriodDialog(clientNames, roomNames, periodData, QStringLiteral("Ajouter une Période..."),
+                    QStringLiteral("Ajouter"), [&] { return booking.AddPeriod(periodData); });
 }
 
 void TFormMainQuimbel::ModifyPeriod() {
@@ -118,35 +102,7 @@ void TFormMainQuimbel::ModifyPeriod() {
     TAddPeriodData periodData;
     periodData.LoadFromDataSet(&periods);
     const TAddPeriodData asRead = periodData;
-    if (!RunPeriodDialog(clientNames, roomNames, periodData, QStringLiteral("Modifier une Période..."),
-                         QStringLiteral("Modifier"), ExistingPeriod))
-        return;
-    if (periodData == asRead)
-        return;
-    periods.Edit();
-    try {
-        periodData.SaveToDataSet(&periods);
-        periods.Post();
-    } catch (...) {
-        periods.Cancel();
-        throw;
-    }
+    TPeriodBooking booking(*DataModuleQuimbel);
+    RunPeriodDialog(clientNames, roomNames, periodData, QStringLiteral("Modifier une Période..."),
+                    QStringLiteral("Modifier"), [&] { return booking.ModifyPeriod(periodData, asRead); });
 }
-
-bool TFormMainQuimbel::CheckPeriodOverlap(const TAddPeriodData& PeriodData, TPeriodCheckMode Mode) {
-    QString sql = Mode == NewPeriod ? Constants::SqlOverlapNew : Constants::SqlOverlapOther;
-    sql = ReplacePlaceholder(sql, QStringLiteral("'n'"), RoomPatternValue(PeriodData.CHAMBRE));
-    sql = ReplacePlaceholder(sql, QStringLiteral("#d#"), DateLiteral(PeriodData.DATEDEBUT));
-    sql = ReplacePlaceholder(sql, QStringLiteral("#f#"), DateLiteral(PeriodData.DATEFIN));
-    if (Mode == ExistingPeriod)
-        sql = ReplacePlaceholder(sql, QStringLiteral("'IDPERIODE'"), QString::number(PeriodData.IDPERIODE));
-    RunQuery(&DataModuleQuimbel->ADOQueryQuimbels, sql);
-    if (DataModuleQuimbel->ADOQueryQuimbels.RecordCount() > 0) {
-        MessageBox(this, QStringLiteral("Cette période recouvrent une ou plusieurs périodes existantes !"),
-                   QStringLiteral("Recouvrement"), TMsgDlgType::Error, mbOK);
-        return false;
-    }
-    return true;
-}
-
-qint32 TFormMainQuimbel::NextFreePeriodId() { return DataModuleQuimbel->SmallestFreePeriodId(); }

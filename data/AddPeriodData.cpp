@@ -10,7 +10,8 @@ namespace {
 // read as a date.
 QDateTime DateOf(const TField* field) {
     if (field->IsNull())
-        throw EConvertError(QStringLiteral("'%1' ne correspond pas à une date et une heure correctes").arg(field->AsString()));
+        throw EConvertError(QStringLiteral("'%1' ne correspond pas à une date et une heure correctes")
+                                .arg(field->AsString()));
     return field->AsDateTime();
 }
 
@@ -19,7 +20,10 @@ QDateTime DateOf(const TField* field) {
 TAddPeriodData::TAddPeriodData()
     : IDPERIODE(-1), DATEDEBUT(ZeroDateTime()), DATEFIN(ZeroDateTime()), ACCOMPTE(0.0), TARIF(0.0) {}
 
-QString TAddPeriodData::DateText(const QDateTime& value) { return value.date().toString(QStringLiteral("dd/MM/yy")); }
+// The year keeps its four digits, so that every date reaches the file as it is, whatever its century.
+QString TAddPeriodData::DateText(const QDateTime& value) {
+    return value.date().toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 void TAddPeriodData::LoadFromDataSet(TDataSet* DataSet) {
     IDPERIODE = DataSet->FieldByName(QStringLiteral("IDPERIODE"))->AsInteger();
@@ -30,6 +34,25 @@ void TAddPeriodData::LoadFromDataSet(TDataSet* DataSet) {
     ACCOMPTE = DataSet->FieldByName(QStringLiteral("ACCOMPTE"))->AsFloat();
     TARIF = DataSet->FieldByName(QStringLiteral("TARIF"))->AsFloat();
     NOTE = DataSet->FieldByName(QStringLiteral("NOTE"))->AsString();
+}
+
+void TAddPeriodData::SaveChangesToDataSet(TDataSet* DataSet, const TAddPeriodData& asRead) const {
+    if (IDPERIODE != asRead.IDPERIODE)
+        DataSet->FieldByName(QStringLiteral("IDPERIODE"))->SetAsInteger(IDPERIODE);
+    if (NOM != asRead.NOM)
+        DataSet->FieldByName(QStringLiteral("NOM"))->SetAsString(NOM);
+    if (CHAMBRE != asRead.CHAMBRE)
+        DataSet->FieldByName(QStringLiteral("CHAMBRE"))->SetAsString(CHAMBRE);
+    if (DATEDEBUT != asRead.DATEDEBUT)
+        DataSet->FieldByName(QStringLiteral("DATEDEBUT"))->SetAsString(DateText(DATEDEBUT));
+    if (DATEFIN != asRead.DATEFIN)
+        DataSet->FieldByName(QStringLiteral("DATEFIN"))->SetAsString(DateText(DATEFIN));
+    if (ACCOMPTE != asRead.ACCOMPTE)
+        DataSet->FieldByName(QStringLiteral("ACCOMPTE"))->SetAsFloat(ACCOMPTE);
+    if (TARIF != asRead.TARIF)
+        DataSet->FieldByName(QStringLiteral("TARIF"))->SetAsFloat(TARIF);
+    if (NOTE != asRead.NOTE)
+        DataSet->FieldByName(QStringLiteral("NOTE"))->SetAsString(NOTE);
 }
 
 void TAddPeriodData::SaveToDataSet(TDataSet* DataSet) const {

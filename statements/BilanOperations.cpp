@@ -1,6 +1,7 @@
 // The statement operations of the main window: which periods a statement lists, and when it is rebuilt.
 #include "app/Constants.h"
 #include "app/Quimbels.h"
+#include "app/SqlTemplate.h"
 #include "data/QuimbelDataModule.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/ComboBox.h"
@@ -64,21 +65,21 @@ void TFormMainQuimbel::SetSelectionControlsEnabled(int mode) {
 }
 
 QString TFormMainQuimbel::BilanSql(int mode) const {
-    QString sql = BilanTemplate(mode);
+    QList<TPlaceholderValue> values;
     if (mode == ByClient || mode == ByClientYear || mode == ByClientInterval)
-        sql = ReplacePlaceholder(sql, QStringLiteral("'NOM'"), QuotedValue(ComboBoxClientName->SelectedText()));
+        values.append({QStringLiteral("'NOM'"), QuotedValue(ComboBoxClientName->SelectedText())});
     if (mode == ByRoom)
-        sql = ReplacePlaceholder(sql, QStringLiteral("'CHAMBRE'"), QuotedValue(ComboBoxRoomNbr->SelectedText()));
+        values.append({QStringLiteral("'CHAMBRE'"), QuotedValue(ComboBoxRoomNbr->SelectedText())});
     if (mode == ByYear || mode == ByClientYear) {
         const QString year = ComboBoxYears->SelectedText();
-        sql = ReplacePlaceholder(sql, QStringLiteral("'DATED'"), QStringLiteral("#01/01/") + year + QLatin1Char('#'));
-        sql = ReplacePlaceholder(sql, QStringLiteral("'DATEF'"), QStringLiteral("#12/31/") + year + QLatin1Char('#'));
+        values.append({QStringLiteral("'DATED'"), QStringLiteral("#01/01/") + year + QLatin1Char('#')});
+        values.append({QStringLiteral("'DATEF'"), QStringLiteral("#12/31/") + year + QLatin1Char('#')});
     }
     if (mode == ByInterval || mode == ByClientInterval) {
-        sql = ReplacePlaceholder(sql, QStringLiteral("'DATED'"), DateLiteral(DateTimePickerDebut->date()));
-        sql = ReplacePlaceholder(sql, QStringLiteral("'DATEF'"), DateLiteral(DateTimePickerFin->date()));
+        values.append({QStringLiteral("'DATED'"), DateLiteral(DateTimePickerDebut->date())});
+        values.append({QStringLiteral("'DATEF'"), DateLiteral(DateTimePickerFin->date())});
     }
-    return sql;
+    return FillPlaceholders(BilanTemplate(mode), values);
 }
 
 void TFormMainQuimbel::LaunchBilanRequest(int modeValue, bool force) {
@@ -96,8 +97,8 @@ void TFormMainQuimbel::SetBilanColumns() {
     if (columns.size() != 7)
         return;
     const int widths[] = {120, 70, 90, 90, 100, 100, 1500};
-    const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
-                                        Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft};
+    const Qt::Alignment alignments[] = {Qt::AlignLeft,  Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
+                                        Qt::AlignRight, Qt::AlignRight,   Qt::AlignLeft};
     for (int i = 0; i < 7; ++i) {
         columns[i].Width = widths[i];
         columns[i].Alignment = alignments[i] | Qt::AlignVCenter;
@@ -109,14 +110,18 @@ void TFormMainQuimbel::SetBilanColumns() {
     DBGridBilan->SetColumns(columns);
 }
 
-void TFormMainQuimbel::EvOnClickBilanRadioButton() { LaunchBilanRequest(RadioGroupBilan->ItemIndex(), false); }
+void TFormMainQuimbel::EvOnClickBilanRadioButton() {
+    LaunchBilanRequest(RadioGroupBilan->ItemIndex(), false);
+}
 
-void TFormMainQuimbel::EvOnChangeBilanSelection() { LaunchBilanRequest(RadioGroupBilan->ItemIndex(), true); }
+void TFormMainQuimbel::EvOnChangeBilanSelection() {
+    LaunchBilanRequest(RadioGroupBilan->ItemIndex(), true);
+}
 
 void TFormMainQuimbel::EvOnCloseUpBilanRangeDates() {
     if (DateTimePickerDebut->date() > DateTimePickerFin->date()) {
-        MessageBox(this, QStringLiteral("L'intervalle de date choisi est incorrect !"), QStringLiteral("Erreur"),
-                   TMsgDlgType::Error, mbOK);
+        MessageBox(this, QStringLiteral("L'intervalle de date choisi est incorrect !"),
+                   QStringLiteral("Erreur"), TMsgDlgType::Error, mbOK);
         return;
     }
     LaunchBilanRequest(RadioGroupBilan->ItemIndex(), true);

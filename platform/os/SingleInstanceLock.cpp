@@ -41,17 +41,31 @@ bool TSingleInstanceLock::Acquire() {
         return true;
     // Close-on-exec, so that a program started from here does not carry the lock on after we exit;
     // no symbolic link followed, since the fallback lives in the shared /tmp.
+    // Not blocking, so that a named pipe in its place cannot hold the start.
     const int handle = ::open(QFile::encodeName(FFilePath).constData(),
-                              O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (handle == -1)
+                              O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, S_IRUSR | S_IWUSR);
+    if (handle == -1) {
+        if (errno == EISDIR)
+            throw EPlatformError(
+                QStringLiteral("Un dossier « %1 » occupe la place du fichier de verrou du programme : "
+                               "supprimez-le ou renommez-le, puis relancez le programme.")
+                    .arg(FFilePath));
         throw EPlatformError(
             QStringLiteral("Le fichier de verrou « %1 » ne peut pas être ouvert.").arg(FFilePath));
+    }
     // Another user could plant the file in /tmp and hold it to keep the program from starting.
     struct stat status {};
     if (::fstat(handle, &status) != 0 || status.st_uid != ::geteuid()) {
         ::close(handle);
         throw EPlatformError(
             QStringLiteral("Le fichier de verrou « %1 » appartient à un autre utilisateur.").arg(FFilePath));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(handle);
+        throw EPlatformError(
+            QStringLiteral("« %1 » occupe la place du fichier de verrou du programme sans en être "
+                           "un : supprimez-le, puis relancez le programme.")
+                .arg(FFilePath));
     }
     if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;

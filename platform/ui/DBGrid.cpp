@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <limits>
 
 namespace {
 
@@ -20,10 +23,25 @@ public:
     QSize sizeHint() const override { return {width(), defaultSectionSize()}; }
 };
 
+// The toolkit's cell editor stops at 32,767 characters and cuts a longer text without a word: a
+// note column holds more. The data set's fields cut a text to its column's size, at a character.
+class TCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(std::numeric_limits<int>::max());
+        return editor;
+    }
+};
+
 } // namespace
 
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), FModel(new TDBGridModel(this)) {
     setVerticalHeader(new TIndicatorHeader(this));
+    setItemDelegate(new TCellDelegate(this));
     setModel(FModel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(true);

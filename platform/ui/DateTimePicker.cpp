@@ -7,6 +7,9 @@
 TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
     setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    // Every date the program stores can be shown: a picker that clamped a loaded date would hand
+    // back a day the user never chose.
+    setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     // The calendar lives in its own popup window: its hiding is the close-up.
     calendarWidget()->window()->installEventFilter(this);
 }

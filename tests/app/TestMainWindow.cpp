@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/Settings.h"
+#include "app/SqlTemplate.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -18,9 +19,10 @@ const QString NameKey = QStringLiteral("Quimbels\\NomDuBienLoue");
 class MainWindow : public MainWindowTest {
 protected:
     QString FixtureSql() const override {
-        return QStringLiteral("INSERT INTO TClient (NOM, PRENOM) VALUES ('Martin', 'Luc'), ('dupont', 'Jean'), "
-                              "('Bernard', NULL);"
-                              "INSERT INTO TRoom VALUES ('12', 'Vue sur mer'), ('3', NULL);");
+        return QStringLiteral(
+            "INSERT INTO TClient (NOM, PRENOM) VALUES ('Martin', 'Luc'), ('dupont', 'Jean'), "
+            "('Bernard', NULL);"
+            "INSERT INTO TRoom VALUES ('12', 'Vue sur mer'), ('3', NULL);");
     }
 
     QStringList Captions() const {
@@ -33,7 +35,8 @@ protected:
     // Every caption that carries the rented-good name.
     QStringList RelabelledCaptions() const {
         return {Form->PageControl->tabText(1), Form->DBGridRoom->Columns()[0].Title,
-                Form->DBGridPeriod->Columns()[2].Title, Form->RadioGroupBilan->Items()[1], Form->LabelChambre->text()};
+                Form->DBGridPeriod->Columns()[2].Title, Form->RadioGroupBilan->Items()[1],
+                Form->LabelChambre->text()};
     }
 };
 
@@ -43,8 +46,8 @@ TEST_F(MainWindow, FirstStartStoresTheDefaultNameAndOpensOnThePeriods) {
     Start();
     EXPECT_EQ(ReadSettingString(NameKey, QStringLiteral("Nom")), QStringLiteral("CHAMBRE"));
     EXPECT_EQ(Captions(), QStringList({"Clients...", "CHAMBRE... ", "Périodes...", "Bilans..."}));
-    EXPECT_EQ(RelabelledCaptions(), QStringList({"CHAMBRE... ", "CHAMBRE", "CHAMBRE", "... CHAMBRE sélectionné.",
-                                                 "CHAMBRE :"}));
+    EXPECT_EQ(RelabelledCaptions(),
+              QStringList({"CHAMBRE... ", "CHAMBRE", "CHAMBRE", "... CHAMBRE sélectionné.", "CHAMBRE :"}));
     EXPECT_EQ(Form->PageControl->currentWidget(), Form->TabSheetPeriod);
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Vorandel"));
     EXPECT_EQ(Form->size(), QSize(792, 573));
@@ -58,7 +61,8 @@ TEST_F(MainWindow, AStoredNameIsLoadedAndAKeyWithoutValueGivesTheEmptyName) {
                                                  "... Gîte du Moulin sélectionné.", "Gîte du Moulin :"}));
     Form.reset();
 
-    QFile::remove(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("Quimbels/settings.reg")));
+    QFile::remove(
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("Quimbels/settings.reg")));
     CreateSettingsKey(NameKey);
     Start();
     EXPECT_EQ(Form->RentedGoodName, QString());
@@ -73,7 +77,8 @@ TEST_F(MainWindow, ARenameRelabelsAtOnceAndIsStoredForTheNextStart) {
     Form->RentedGoodName = QStringLiteral("GITE");
     Form->SyncRentedGoodName(TFormMainQuimbel::Save);
     Form->ApplyRentedGoodName();
-    EXPECT_EQ(RelabelledCaptions(), QStringList({"GITE... ", "GITE", "GITE", "... GITE sélectionné.", "GITE :"}));
+    EXPECT_EQ(RelabelledCaptions(),
+              QStringList({"GITE... ", "GITE", "GITE", "... GITE sélectionné.", "GITE :"}));
     Form.reset();
     Start();
     EXPECT_EQ(Form->RentedGoodName, QStringLiteral("GITE"));
@@ -95,22 +100,60 @@ TEST_F(MainWindow, ReplacePlaceholderSubstitutesEveryOccurrenceInOnePass) {
         {"'IDPERIODE'", "'IDPERIODE'", "", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TFormMainQuimbel::ReplacePlaceholder(QString::fromUtf8(c.text), QString::fromUtf8(c.placeholder),
+        EXPECT_EQ(TFormMainQuimbel::ReplacePlaceholder(QString::fromUtf8(c.text),
+                                                       QString::fromUtf8(c.placeholder),
                                                        QString::fromUtf8(c.value)),
                   QString::fromUtf8(c.expected))
             << c.text;
 }
 
+TEST(SqlTemplate, AllPlaceholdersAreFilledInOnePassAndValuesAreNeverSearchedAgain) {
+    const QList<TPlaceholderValue> overlap{{QStringLiteral("'n'"), QStringLiteral("'B#d#'")},
+                                           {QStringLiteral("#d#"), QStringLiteral("#03/15/2010#")},
+                                           {QStringLiteral("#f#"), QStringLiteral("#03/20/2010#")},
+                                           {QStringLiteral("'IDPERIODE'"), QStringLiteral("7")}};
+    struct Case {
+        const char* text;
+        QList<TPlaceholderValue> values;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"(CHAMBRE like 'n') AND (#d# <= DATEFIN) AND (#f# >= #d#)", overlap,
+         "(CHAMBRE like 'B#d#') AND (#03/15/2010# <= DATEFIN) AND (#03/20/2010# >= #03/15/2010#)"},
+        {"(IDPERIODE <> 'IDPERIODE') AND (CHAMBRE like 'n')",
+         {{QStringLiteral("'n'"), QStringLiteral("'X''IDPERIODE'''")},
+          {QStringLiteral("'IDPERIODE'"), QStringLiteral("3")}},
+         "(IDPERIODE <> 3) AND (CHAMBRE like 'X''IDPERIODE''')"},
+        {"NOM=\"'NOM'\" AND D >= 'DATED' AND F <= 'DATEF'",
+         {{QStringLiteral("'NOM'"), QStringLiteral("'DATED''DATEF'")},
+          {QStringLiteral("'DATED'"), QStringLiteral("#01/01/2005#")},
+          {QStringLiteral("'DATEF'"), QStringLiteral("#12/31/2005#")}},
+         "NOM=\"'DATED''DATEF'\" AND D >= #01/01/2005# AND F <= #12/31/2005#"},
+        // Where two placeholders start at one place, the longer one is meant.
+        {"'n' 'nn'",
+         {{QStringLiteral("'n"), QStringLiteral("a")}, {QStringLiteral("'nn'"), QStringLiteral("b")}},
+         "a' b"},
+        {"rien à remplir", overlap, "rien à remplir"},
+        {"", overlap, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FillPlaceholders(QString::fromUtf8(c.text), c.values), QString::fromUtf8(c.expected))
+            << c.text;
+}
+
 TEST_F(MainWindow, CollectingAColumnKeepsQueryOrderDuplicatesAndNullsAsEmptyText) {
-    ExecSql(QStringLiteral("Quimbels.mdb"), QStringLiteral("INSERT INTO TClient (NOM) VALUES (NULL), ('Martin')"));
+    ExecSql(QStringLiteral("Quimbels.mdb"),
+            QStringLiteral("INSERT INTO TClient (NOM) VALUES (NULL), ('Martin')"));
     Start();
     QStringList names{QStringLiteral("avant")};
-    EXPECT_TRUE(Form->CollectColumnValues(names, &Module->ADOQueryQuimbels, QStringLiteral("SELECT TClient.NOM FROM TClient"),
+    EXPECT_TRUE(Form->CollectColumnValues(names, &Module->ADOQueryQuimbels,
+                                          QStringLiteral("SELECT TClient.NOM FROM TClient"),
                                           QStringLiteral("NOM")));
     EXPECT_EQ(names, QStringList({"avant", "Martin", "dupont", "Bernard", "", "Martin"}));
     ExecSql(QStringLiteral("Quimbels.mdb"), QStringLiteral("DELETE FROM TRoom"));
     QStringList rooms{QStringLiteral("inchangé")};
-    EXPECT_FALSE(Form->CollectColumnValues(rooms, &Module->ADOQueryQuimbels, QStringLiteral("SELECT TRoom.CHAMBRE FROM TRoom"),
+    EXPECT_FALSE(Form->CollectColumnValues(rooms, &Module->ADOQueryQuimbels,
+                                           QStringLiteral("SELECT TRoom.CHAMBRE FROM TRoom"),
                                            QStringLiteral("CHAMBRE")));
     EXPECT_EQ(rooms, QStringList{QStringLiteral("inchangé")});
 }
@@ -141,7 +184,8 @@ TEST_F(MainWindow, ClientsDeletedInTheGridAreGoneAfterARestart) {
     Module.reset();
     Start();
     EXPECT_EQ(Module->ADOTableClient.RecordCount(), 2);
-    EXPECT_EQ(Module->ADOTableClient.FieldByName(QStringLiteral("NOM"))->AsString(), QStringLiteral("dupont"));
+    EXPECT_EQ(Module->ADOTableClient.FieldByName(QStringLiteral("NOM"))->AsString(),
+              QStringLiteral("dupont"));
 }
 
 TEST_F(MainWindow, ClosingRightAfterAnInPlaceEditLosesNothing) {

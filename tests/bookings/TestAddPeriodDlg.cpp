@@ -1,5 +1,6 @@
 #include "bookings/AddPeriodDlg.h"
 #include "data/AddPeriodData.h"
+#include "platform/db/Currency.h"
 #include "platform/db/DateTimeText.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/ComboBox.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -72,9 +74,10 @@ TEST_F(PeriodDialog, AmountsFollowTheUsersDecimalSeparator) {
         bool accepted;
         double value;
     };
-    const Case cases[] = {{"12,50", true, 12.5}, {" 12 ", true, 12}, {"-5", true, -5},  {"1E2", true, 100},
-                          {"+3,", true, 3},      {",5", true, 0.5},  {"12.50", false, 0}, {"", false, 0},
-                          {"1 000", false, 0},   {"E2", false, 0},   {"12,5,0", false, 0}, {"douze", false, 0}};
+    const Case cases[] = {{"12,50", true, 12.5}, {" 12 ", true, 12},   {"-5", true, -5},
+                          {"1E2", true, 100},    {"+3,", true, 3},     {",5", true, 0.5},
+                          {"12.50", false, 0},   {"", false, 0},       {"1 000", false, 0},
+                          {"E2", false, 0},      {"12,5,0", false, 0}, {"douze", false, 0}};
     for (const Case& c : cases) {
         const auto dialog = Open();
         dialog->EditTarif->setText(QString::fromUtf8(c.text));
@@ -124,12 +127,102 @@ TEST_F(PeriodDialog, AnEmptyClientIsListedFirstAndCannotBeChosen) {
     EXPECT_EQ(dialog->result(), 2);
 }
 
-TEST_F(PeriodDialog, DatePickersOfferOnlyDaysTheTwoDigitYearKeeps) {
+TEST_F(PeriodDialog, DatesOfAnyYearAreShownAndAnUntouchedDateComesBackWhole) {
+    Record.NOM = QStringLiteral("Martin");
+    Record.CHAMBRE = QStringLiteral("12");
+    // Outside the window of two-digit years, and carrying a time of day written by another program.
+    Record.DATEDEBUT = MakeDateTime(QDate(1970, 5, 1), QTime(14, 30));
+    Record.DATEFIN = MakeDateTime(QDate(2080, 5, 10));
     const auto dialog = Open();
-    EXPECT_EQ(dialog->DateTimePickerFrom->minimumDate(), QDate(1976, 1, 1));
-    EXPECT_EQ(dialog->DateTimePickerTo->maximumDate(), QDate(2075, 12, 31));
-    dialog->DateTimePickerFrom->setDate(QDate(1955, 3, 15));
-    EXPECT_EQ(dialog->DateTimePickerFrom->date(), QDate(1976, 1, 1));
+    EXPECT_EQ(dialog->DateTimePickerFrom->date(), QDate(1970, 5, 1));
+    EXPECT_EQ(dialog->DateTimePickerTo->date(), QDate(2080, 5, 10));
+    dialog->SpeedButtonAdd->click();
+    EXPECT_EQ(Record.DATEDEBUT, MakeDateTime(QDate(1970, 5, 1), QTime(14, 30)));
+    EXPECT_EQ(Record.DATEFIN, MakeDateTime(QDate(2080, 5, 10)));
+    // A date the user picks becomes that whole day.
+    const auto again = Open();
+    again->DateTimePickerFrom->setDate(QDate(1955, 3, 15));
+    again->SpeedButtonAdd->click();
+    EXPECT_EQ(Record.DATEDEBUT, MakeDateTime(QDate(1955, 3, 15)));
+}
+
+TEST_F(PeriodDialog, AmountsRoundFromTheTypedDigitsAndOnlyWhatTheCurrencyHoldsIsAccepted) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        qint64 stored; // ten-thousandths once written
+        const char* reshown;
+    };
+    const Case cases[] = {
+        {"0,000250001", true, 3, "0,000250001"},
+        {"0,00025", true, 2, "0,00025"},
+        {"0,00035", true, 4, "0,00035"},
+        {"10,00001", true, 100000, "10,00001"},
+        {"-2,50005", true, -25000, "-2,50005"},
+        {"80,5", true, 805000, "80,50"},
+        {"1E2", true, 1000000, "100,00"},
+        {"123456789,1234", true, 1234567891234, "123456789,1234"},
+        {"999999999999999", false, 0, ""},
+        {"-999999999999999", false, 0, ""},
+        {"1E308", false, 0, ""},
+    };
+    Record.NOM = QStringLiteral("Martin");
+    Record.CHAMBRE = QStringLiteral("12");
+    for (const Case& c : cases) {
+        Record.TARIF = 0;
+        const auto dialog = Open();
+        dialog->EditTarif->setText(QString::fromUtf8(c.text));
+        Answers.Clear();
+        dialog->SpeedButtonAdd->click();
+        EXPECT_EQ(dialog->result() == 1, c.accepted) << c.text;
+        if (!c.accepted) {
+            ASSERT_EQ(Answers.Messages().size(), 1) << c.text;
+            EXPECT_EQ(Answers.Messages()[0].Title, QStringLiteral("Erreur de saisie"));
+            continue;
+        }
+        EXPECT_EQ(CurrencyFromDouble(Record.TARIF), c.stored) << c.text;
+        // A dialog opened again on the record, as after "Recouvrement", shows the amount as typed.
+        EXPECT_EQ(Open()->EditTarif->text(), QString::fromUtf8(c.reshown)) << c.text;
+    }
+}
+
+TEST_F(PeriodDialog, ALoadedNoteComesBackWholeAndTheLimitOnlyStopsTyping) {
+    Record.NOM = QStringLiteral("Martin");
+    Record.CHAMBRE = QStringLiteral("12");
+    const QString stored = QString(120, QLatin1Char('a')) + QStringLiteral("\r\n") +
+                           QString(131, QLatin1Char('b')) + QChar(0x00A0) + QStringLiteral("c");
+    ASSERT_EQ(stored.size(), 255);
+    Record.NOTE = stored;
+    {
+        const auto dialog = Open();
+        dialog->SpeedButtonAdd->click();
+        EXPECT_EQ(Record.NOTE, stored);
+    }
+    {
+        // Typing into a note already past the limit adds nothing and cuts nothing.
+        const auto dialog = Open();
+        dialog->MemoNote->moveCursor(QTextCursor::End);
+        QTest::keyClicks(dialog->MemoNote, QStringLiteral("zz"));
+        dialog->SpeedButtonAdd->click();
+        EXPECT_EQ(Record.NOTE, stored);
+    }
+    {
+        // A change the user makes keeps the note's own line ends and spaces.
+        const auto dialog = Open();
+        dialog->MemoNote->moveCursor(QTextCursor::End);
+        QTest::keyClick(dialog->MemoNote, Qt::Key_Backspace);
+        dialog->SpeedButtonAdd->click();
+        EXPECT_EQ(Record.NOTE, stored.chopped(1));
+    }
+    {
+        // What is pasted fits in what is left below the limit, cut between characters.
+        Record.NOTE = QString(240, QLatin1Char('x'));
+        const auto dialog = Open();
+        dialog->MemoNote->moveCursor(QTextCursor::End);
+        dialog->MemoNote->insertPlainText(QString(9, QLatin1Char('y')) + QStringLiteral("😀😀"));
+        dialog->SpeedButtonAdd->click();
+        EXPECT_EQ(Record.NOTE, QString(240, QLatin1Char('x')) + QString(9, QLatin1Char('y')));
+    }
 }
 
 TEST_F(PeriodDialog, TheNoteTakesAtMost250CharactersAndEnterAloneBreaksNoLine) {

@@ -30,7 +30,8 @@ protected:
     QString FixtureSql() const override {
         return QStringLiteral(
             "INSERT INTO TClient (NOM) VALUES ('Dupont'), ('Martin');"
-            "INSERT INTO TRoom VALUES ('12', NULL), ('1_', NULL), ('10%', NULL), ('L''Étable', NULL), ('11', NULL);"
+            "INSERT INTO TRoom VALUES ('12', NULL), ('1_', NULL), ('10%', NULL), ('L''Étable', NULL), ('11', "
+            "NULL);"
             "INSERT INTO TPeriod VALUES (0, 'Dupont', '12', '2024-07-01', '2024-07-10', 0, 0, NULL);"
             "INSERT INTO TPeriod VALUES (1, 'Martin', '12', '2024-08-01', '2024-08-05', 0, 0, NULL);"
             "INSERT INTO TPeriod VALUES (3, 'Martin', '1_', '2024-09-01', '2024-09-05', 0, 0, NULL);"
@@ -47,10 +48,13 @@ protected:
     int Play(TFormAddPeriod* dialog) {
         EXPECT_NE(dialog, nullptr);
         Captions << dialog->windowTitle() + QLatin1Char('|') + dialog->SpeedButtonAdd->text();
-        Shown << QStringList{dialog->ComboBoxNames->SelectedText(), dialog->ComboBoxRooms->SelectedText(),
+        Shown << QStringList{dialog->ComboBoxNames->SelectedText(),
+                             dialog->ComboBoxRooms->SelectedText(),
                              dialog->DateTimePickerFrom->date().toString(Qt::ISODate),
-                             dialog->DateTimePickerTo->date().toString(Qt::ISODate), dialog->EditAccompte->text(),
-                             dialog->EditTarif->text(), dialog->MemoNote->toPlainText()};
+                             dialog->DateTimePickerTo->date().toString(Qt::ISODate),
+                             dialog->EditAccompte->text(),
+                             dialog->EditTarif->text(),
+                             dialog->MemoNote->toPlainText()};
         if (Entries.isEmpty() || Entries.first().Client.isEmpty()) {
             if (!Entries.isEmpty())
                 Entries.removeFirst();
@@ -68,6 +72,8 @@ protected:
             dialog->EditAccompte->setText(entry.Deposit);
             dialog->EditTarif->setText(entry.Price);
             dialog->MemoNote->setPlainText(entry.Note);
+        } else if (!entry.Note.isEmpty()) {
+            dialog->MemoNote->setPlainText(entry.Note);
         }
         dialog->SpeedButtonAdd->click();
         return dialog->result();
@@ -80,7 +86,8 @@ protected:
 
     void Modify(int id, const QList<Entry>& entries) {
         TDataSet& periods = Module->ADOTablePeriod;
-        for (periods.First(); !periods.Eof() && periods.FieldByName(QStringLiteral("IDPERIODE"))->AsInteger() != id;)
+        for (periods.First();
+             !periods.Eof() && periods.FieldByName(QStringLiteral("IDPERIODE"))->AsInteger() != id;)
             periods.Next();
         Entries = entries;
         Form->DBNavigatorPeriod->BtnClick(TNavigateBtn::nbEdit);
@@ -145,9 +152,11 @@ TEST_F(Bookings, AStayMayNotShareADayWithAnotherOfItsRoom) {
         Answers.Clear();
         Add({c.entry, Entry()});
         EXPECT_EQ(Count(), before + (c.accepted ? 1 : 0)) << c.what;
-        EXPECT_EQ(MessageTitles(), c.accepted ? QStringList() : QStringList{QStringLiteral("Recouvrement")}) << c.what;
+        EXPECT_EQ(MessageTitles(), c.accepted ? QStringList() : QStringList{QStringLiteral("Recouvrement")})
+            << c.what;
         if (!c.accepted) {
-            EXPECT_EQ(Answers.Messages()[0].Text, QStringLiteral("Cette période recouvrent une ou plusieurs périodes existantes !"));
+            EXPECT_EQ(Answers.Messages()[0].Text,
+                      QStringLiteral("Cette période recouvrent une ou plusieurs périodes existantes !"));
         }
     }
 }
@@ -159,7 +168,8 @@ TEST_F(Bookings, ARefusedDialogReopensOnWhatWasTypedAndCancellingSavesNothing) {
     overlapping.Note = QStringLiteral("Vue sur mer");
     Add({overlapping, Entry()});
     ASSERT_EQ(Shown.size(), 2);
-    EXPECT_EQ(Shown[1], QStringList({"Martin", "12", "2024-07-05", "2024-07-12", "50,50", "300,00", "Vue sur mer"}));
+    EXPECT_EQ(Shown[1],
+              QStringList({"Martin", "12", "2024-07-05", "2024-07-12", "50,50", "300,00", "Vue sur mer"}));
     EXPECT_EQ(Captions, QStringList({"Ajouter une Période...|Ajouter", "Ajouter une Période...|Ajouter"}));
     EXPECT_EQ(Count(), 5);
     EXPECT_EQ(Module->ADOTablePeriod.State(), TDataSetState::Browse);
@@ -174,8 +184,10 @@ TEST_F(Bookings, NewPeriodsTakeTheSmallestFreeIdentifierAndBecomeCurrent) {
     Add({Stay("11", QDate(2024, 1, 3), QDate(2024, 1, 4))});
     EXPECT_EQ(Rows(QStringLiteral("SELECT IDPERIODE FROM TPeriod WHERE CHAMBRE = '11' ORDER BY DATEDEBUT")),
               (QList<QVariantList>{{qint64(2)}, {qint64(5)}}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT NOM, DATEDEBUT, DATEFIN, ACCOMPTE, TARIF, NOTE FROM TPeriod WHERE IDPERIODE = 2"))[0],
-              (QVariantList{"Martin", "2024-01-01", "2024-01-02", qint64(100000), qint64(805000), "Première"}));
+    EXPECT_EQ(
+        Rows(QStringLiteral(
+            "SELECT NOM, DATEDEBUT, DATEFIN, ACCOMPTE, TARIF, NOTE FROM TPeriod WHERE IDPERIODE = 2"))[0],
+        (QVariantList{"Martin", "2024-01-01", "2024-01-02", qint64(100000), qint64(805000), "Première"}));
     EXPECT_EQ(Module->ADOTablePeriodIDPERIODE->AsInteger(), 5);
     EXPECT_EQ(Form->DBGridPeriod->currentIndex().row(), Module->ADOTablePeriod.RecNo());
     EXPECT_DOUBLE_EQ(Module->ADOTablePeriodSOLDE->AsFloat(), 0.0);
@@ -194,8 +206,10 @@ TEST_F(Bookings, TheFirstPeriodEverGetsZeroAndMissingClientsOrRoomsRefuseTheAdd)
     EXPECT_TRUE(Shown.size() == 1);
     ASSERT_EQ(Answers.Messages().size(), 1);
     EXPECT_EQ(Answers.Messages()[0].Title, QStringLiteral("Données manquantes"));
-    EXPECT_EQ(Answers.Messages()[0].Text,
-              QStringLiteral("Impossible de créer une période car latable des clients et/ou des chambres\nest/sont vides !"));
+    EXPECT_EQ(
+        Answers.Messages()[0].Text,
+        QStringLiteral(
+            "Impossible de créer une période car latable des clients et/ou des chambres\nest/sont vides !"));
     EXPECT_EQ(Count(), 1);
 }
 
@@ -216,7 +230,8 @@ TEST_F(Bookings, ModifyingExcludesThePeriodItselfAndRefusesAMoveOntoAnother) {
 
 TEST_F(Bookings, AConfirmedUnchangedModifyWritesNothing) {
     // Another program changes the row behind the snapshot: an unchanged confirmation must not undo it.
-    ExecSql(QStringLiteral("Quimbels.mdb"), QStringLiteral("UPDATE TPeriod SET NOTE = 'ailleurs' WHERE IDPERIODE = 1"));
+    ExecSql(QStringLiteral("Quimbels.mdb"),
+            QStringLiteral("UPDATE TPeriod SET NOTE = 'ailleurs' WHERE IDPERIODE = 1"));
     Modify(1, {Keep()});
     EXPECT_EQ(Rows(QStringLiteral("SELECT NOTE FROM TPeriod WHERE IDPERIODE = 1"))[0][0].toString(),
               QStringLiteral("ailleurs"));
@@ -232,4 +247,83 @@ TEST_F(Bookings, DeletingAsksFirstAndFreesTheIdentifier) {
     Add({Stay("11", QDate(2024, 1, 1), QDate(2024, 1, 2))});
     EXPECT_EQ(Rows(QStringLiteral("SELECT CHAMBRE FROM TPeriod WHERE IDPERIODE = 0"))[0][0].toString(),
               QStringLiteral("11"));
+}
+
+TEST_F(Bookings, DatesOutsideTheTwoDigitYearWindowAreKeptAsTheyAre) {
+    ExecSql(QStringLiteral("Quimbels.mdb"),
+            QStringLiteral(
+                "INSERT INTO TPeriod VALUES (10, 'Dupont', '11', '1970-05-01', '1970-05-10', 0, 0, NULL);"
+                "INSERT INTO TPeriod VALUES (11, 'Dupont', '11', '2080-05-01', '2080-05-10', 0, 0, NULL);"));
+    Form.reset();
+    Module.reset();
+    Start();
+    const QString dates =
+        QStringLiteral("SELECT DATEDEBUT, DATEFIN FROM TPeriod WHERE IDPERIODE >= 10 ORDER BY IDPERIODE");
+    const auto before = Rows(dates);
+    Modify(10, {Keep()});
+    Modify(11, {Keep()});
+    EXPECT_EQ(Shown[0][2], QStringLiteral("1970-05-01"));
+    EXPECT_EQ(Shown[1][3], QStringLiteral("2080-05-10"));
+    Entry note = Keep();
+    note.Note = QStringLiteral("seule la note change");
+    Modify(10, {note});
+    EXPECT_EQ(Rows(dates), before);
+    Add({Stay("11", QDate(1970, 5, 10), QDate(1970, 5, 12)),
+         Stay("11", QDate(1970, 6, 1), QDate(1970, 6, 2))});
+    EXPECT_EQ(MessageTitles(), QStringList{QStringLiteral("Recouvrement")});
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT DATEDEBUT, DATEFIN FROM TPeriod WHERE DATEDEBUT = '1970-06-01'")).size(),
+        1);
+}
+
+TEST_F(Bookings, ANameHoldingAPlaceholderIsOnlyAValue) {
+    ExecSql(QStringLiteral("Quimbels.mdb"),
+            QStringLiteral(
+                "INSERT INTO TRoom VALUES ('B#d#', NULL), ('#f#', NULL), ('X''IDPERIODE''', NULL);"
+                "INSERT INTO TPeriod VALUES (20, 'Dupont', 'B#d#', '2024-07-01', '2024-07-10', 0, 0, NULL);"
+                "INSERT INTO TPeriod VALUES (21, 'Dupont', '#f#', '2024-07-01', '2024-07-10', 0, 0, NULL);"
+                "INSERT INTO TPeriod VALUES (22, 'Dupont', 'X''IDPERIODE''', '2024-07-01', '2024-07-10', 0, "
+                "0, NULL);"));
+    Form.reset();
+    Module.reset();
+    Start();
+    Add({Stay("B#d#", QDate(2024, 7, 5), QDate(2024, 7, 6)), Entry()});
+    Add({Stay("#f#", QDate(2024, 7, 5), QDate(2024, 7, 6)), Entry()});
+    EXPECT_EQ(MessageTitles(), QStringList({QStringLiteral("Recouvrement"), QStringLiteral("Recouvrement")}));
+    Answers.Clear();
+    Entry note = Keep();
+    note.Note = QStringLiteral("modifiée");
+    Modify(22, {note});
+    EXPECT_TRUE(Answers.Messages().isEmpty()) << Answers.Messages().value(0).Text.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT NOTE FROM TPeriod WHERE IDPERIODE = 22"))[0][0].toString(),
+              note.Note);
+    EXPECT_EQ(Count(), 8);
+}
+
+TEST_F(Bookings, AModifyWritesOnlyWhatTheUserChangedAndNeverOverAnotherProgramsChange) {
+    // Another program changes the price: the user's new note goes in beside it.
+    ExecSql(QStringLiteral("Quimbels.mdb"),
+            QStringLiteral("UPDATE TPeriod SET TARIF = 990000 WHERE IDPERIODE = 1"));
+    Entry note = Keep();
+    note.Note = QStringLiteral("la mienne");
+    Modify(1, {note});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT TARIF, NOTE FROM TPeriod WHERE IDPERIODE = 1"))[0],
+              (QVariantList{qint64(990000), "la mienne"}));
+    EXPECT_TRUE(Answers.Messages().isEmpty());
+
+    // Another program changes the note the user is changing too: nothing is written, the user is
+    // told, and the dialog comes back with what was typed.
+    ExecSql(QStringLiteral("Quimbels.mdb"),
+            QStringLiteral("UPDATE TPeriod SET NOTE = 'la sienne' WHERE IDPERIODE = 0"));
+    Entry mine = Keep();
+    mine.Note = QStringLiteral("la mienne aussi");
+    Modify(0, {mine, Entry()});
+    ASSERT_EQ(Answers.Messages().size(), 1);
+    EXPECT_TRUE(
+        Answers.Messages()[0].Text.contains(QStringLiteral("modifié ou supprimé par un autre programme")));
+    EXPECT_EQ(Shown.last()[6], QStringLiteral("la mienne aussi"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT NOTE FROM TPeriod WHERE IDPERIODE = 0"))[0][0].toString(),
+              QStringLiteral("la sienne"));
+    EXPECT_EQ(Module->ADOTablePeriod.State(), TDataSetState::Browse);
+    EXPECT_EQ(Module->ADOTablePeriodNOTE->AsString(), QString());
 }

@@ -15,15 +15,18 @@ protected:
     void SetUp() override {
         CreateQuimbelsDatabase();
         ExecSql(QStringLiteral("Quimbels.mdb"),
-                QStringLiteral("INSERT INTO TPeriod VALUES (4, 'Dupont', '12', '2024-07-01', '2024-07-10', 805000, "
-                               "NULL, 'note');"
-                               "INSERT INTO TPeriod VALUES (5, NULL, NULL, '2024-07-01 10:30:00', NULL, NULL, NULL, NULL);"));
+                QStringLiteral(
+                    "INSERT INTO TPeriod VALUES (4, 'Dupont', '12', '2024-07-01', '2024-07-10', 805000, "
+                    "NULL, 'note');"
+                    "INSERT INTO TPeriod VALUES (5, NULL, NULL, '2024-07-01 10:30:00', NULL, NULL, NULL, "
+                    "NULL);"));
     }
     QList<QVariantList> Row(int id) const {
-        return QuerySql(QStringLiteral("Quimbels.mdb"),
-                        QStringLiteral("SELECT IDPERIODE, NOM, CHAMBRE, DATEDEBUT, DATEFIN, ACCOMPTE, TARIF, NOTE "
-                                       "FROM TPeriod WHERE IDPERIODE = %1")
-                            .arg(id));
+        return QuerySql(
+            QStringLiteral("Quimbels.mdb"),
+            QStringLiteral("SELECT IDPERIODE, NOM, CHAMBRE, DATEDEBUT, DATEFIN, ACCOMPTE, TARIF, NOTE "
+                           "FROM TPeriod WHERE IDPERIODE = %1")
+                .arg(id));
     }
 };
 
@@ -57,21 +60,52 @@ TEST_F(PeriodRecord, LoadsARowAndSavesItBackUnchanged) {
     EXPECT_EQ(Row(4)[0][6].toLongLong(), 0);
 }
 
-TEST_F(PeriodRecord, SavesDatesAsWholeDaysRebuiltFromTwoDigitYears) {
+TEST_F(PeriodRecord, SavesDatesAsWholeDaysOfTheirOwnYearWhateverTheCentury) {
     Clock::SetFixed(MakeDateTime(QDate(2010, 5, 1)));
     TDataModuleQuimbel module;
     TAddPeriodData record;
     record.LoadFromDataSet(&module.ADOTablePeriod);
-    record.DATEDEBUT = MakeDateTime(QDate(1955, 3, 15), QTime(14, 20));
-    record.DATEFIN = MakeDateTime(QDate(1960, 3, 15), QTime(8, 0));
-    record.NOTE = QString(300, QLatin1Char('n'));
+    // 1955 lies outside the window of two-digit years around 2010; it is kept all the same.
+    struct Case {
+        QDateTime start;
+        QDateTime end;
+        const char* storedStart;
+        const char* storedEnd;
+    };
+    const Case cases[] = {
+        {MakeDateTime(QDate(1955, 3, 15), QTime(14, 20)), MakeDateTime(QDate(1960, 3, 15), QTime(8, 0)),
+         "1955-03-15", "1960-03-15"},
+        {MakeDateTime(QDate(1970, 5, 1)), MakeDateTime(QDate(2080, 5, 10)), "1970-05-01", "2080-05-10"},
+        {MakeDateTime(QDate(2010, 2, 28)), MakeDateTime(QDate(2059, 12, 31)), "2010-02-28", "2059-12-31"},
+    };
+    for (const Case& c : cases) {
+        record.DATEDEBUT = c.start;
+        record.DATEFIN = c.end;
+        record.NOTE = QString(300, QLatin1Char('n'));
+        module.ADOTablePeriod.Edit();
+        record.SaveToDataSet(&module.ADOTablePeriod);
+        module.ADOTablePeriod.Post();
+        const auto row = Row(4);
+        EXPECT_EQ(row[0][3].toString(), QString::fromLatin1(c.storedStart));
+        EXPECT_EQ(row[0][4].toString(), QString::fromLatin1(c.storedEnd));
+        EXPECT_EQ(row[0][7].toString().size(), 255);
+    }
+}
+
+TEST_F(PeriodRecord, SavingTheChangesWritesOnlyTheMembersThatDiffer) {
+    TDataModuleQuimbel module;
+    TAddPeriodData asRead;
+    asRead.LoadFromDataSet(&module.ADOTablePeriod);
+    // Another program changes the price and the dates behind the snapshot.
+    ExecSql(QStringLiteral("Quimbels.mdb"),
+            QStringLiteral("UPDATE TPeriod SET TARIF = 990000, DATEFIN = '2024-07-11' WHERE IDPERIODE = 4"));
+    TAddPeriodData record = asRead;
+    record.NOTE = QStringLiteral("changée");
     module.ADOTablePeriod.Edit();
-    record.SaveToDataSet(&module.ADOTablePeriod);
+    record.SaveChangesToDataSet(&module.ADOTablePeriod, asRead);
     module.ADOTablePeriod.Post();
-    const auto row = Row(4);
-    EXPECT_EQ(row[0][3].toString(), QStringLiteral("2055-03-15"));
-    EXPECT_EQ(row[0][4].toString(), QStringLiteral("1960-03-15"));
-    EXPECT_EQ(row[0][7].toString().size(), 255);
+    EXPECT_EQ(Row(4)[0], (QVariantList{qint64(4), "Dupont", "12", "2024-07-01", "2024-07-11", qint64(805000),
+                                       qint64(990000), "changée"}));
 }
 
 TEST_F(PeriodRecord, ARowWithoutADateCannotBeLoadedAndSavingNeedsEditMode) {
