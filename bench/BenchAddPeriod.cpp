@@ -4,6 +4,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchEngine.h"
+#include "bench/RawSqlite.h"
 #include "bookings/PeriodBooking.h"
 #include "data/AddPeriodData.h"
 #include "data/QuimbelDataModule.h"

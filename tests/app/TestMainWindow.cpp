@@ -7,10 +7,15 @@
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/RadioGroup.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -207,4 +212,62 @@ TEST_F(MainWindow, ClosingRightAfterAnInPlaceEditLosesNothing) {
     EXPECT_FALSE(Form->isVisible());
     EXPECT_EQ(Rows(QStringLiteral("SELECT PRENOM FROM TClient WHERE NOM = 'dupont'"))[0][0].toString(),
               QStringLiteral("Jeanne"));
+}
+
+TEST_F(MainWindow, AFailingRefreshOnActivationIsShownOncePerEpisode) {
+    Start();
+    const auto activate = [this] {
+        QEvent activation(QEvent::WindowActivate);
+        QApplication::sendEvent(Form.get(), &activation);
+    };
+    activate();
+    EXPECT_TRUE(Answers.Messages().isEmpty());
+    // Another program renames the client table: each return to the window fails, one box says so.
+    ExecSql(QStringLiteral("Quimbels.mdb"), QStringLiteral("ALTER TABLE TClient RENAME TO TClientAncien"));
+    for (int i = 0; i < 3; ++i)
+        activate();
+    ASSERT_EQ(Answers.Messages().size(), 1);
+    EXPECT_EQ(Answers.Messages()[0].Type, TMsgDlgType::Error);
+    // Once a refresh succeeds again, the next failure is a new episode.
+    ExecSql(QStringLiteral("Quimbels.mdb"), QStringLiteral("ALTER TABLE TClientAncien RENAME TO TClient"));
+    activate();
+    ExecSql(QStringLiteral("Quimbels.mdb"), QStringLiteral("ALTER TABLE TClient RENAME TO TClientAncien"));
+    activate();
+    activate();
+    EXPECT_EQ(Answers.Messages().size(), 2);
+}
+
+TEST_F(MainWindow, ADatabaseDeletedWhileRunningIsNamedAndClosingMayGiveUpTheEdit) {
+    Start();
+    Module->ADOTableClient.Edit();
+    Module->ADOTableClient.FieldByName(QStringLiteral("PRENOM"))->SetAsString(QStringLiteral("Léa"));
+    ASSERT_TRUE(QFile::remove(QStringLiteral("Quimbels.mdb")));
+    QList<int> answers{mrNo, mrYes};
+    Answers.OnMessage = [&answers](const TShownMessage& message) {
+        return message.Type == TMsgDlgType::Confirmation ? answers.takeFirst() : int(mrOk);
+    };
+    // Kept open with the edit when the user says no; closed, the edit given up, on yes.
+    EXPECT_FALSE(Form->close());
+    EXPECT_EQ(Module->ADOTableClient.State(), TDataSetState::Edit);
+    EXPECT_TRUE(Form->close());
+    EXPECT_EQ(Module->ADOTableClient.State(), TDataSetState::Browse);
+    ASSERT_EQ(Answers.Messages().size(), 4);
+    EXPECT_TRUE(Answers.Messages()[0].Text.contains(QStringLiteral("supprimée ou remplacée")))
+        << Answers.Messages()[0].Text.toStdString();
+    EXPECT_EQ(Answers.Messages()[1].Title, QStringLiteral("Confirmation"));
+}
+
+TEST_F(MainWindow, AClientNoteOfAnyLengthPassesThroughTheCellEditorWhole) {
+    Start();
+    TDBGrid* grid = Form->DBGridClient;
+    const QModelIndex note = grid->GridModel()->index(0, 6);
+    const std::unique_ptr<QWidget> editor(
+        grid->itemDelegate()->createEditor(grid->viewport(), QStyleOptionViewItem(), note));
+    auto* line = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(line, nullptr);
+    line->setText(QString(100000, QLatin1Char('n'))); // as a paste puts it there
+    grid->itemDelegate()->setModelData(editor.get(), grid->GridModel(), note);
+    Module->ADOTableClient.Post();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT length(NOTE) FROM TClient WHERE NOM = 'Martin'"))[0][0].toInt(),
+              100000);
 }

@@ -1,15 +1,16 @@
 #include "SqlFixture.h"
 
+#include "about/AboutDlg.h"
 #include "app/Quimbels.h"
 #include "app/Startup.h"
-#include "about/AboutDlg.h"
 #include "data/QuimbelDataModule.h"
-#include "reports/ReportClientDlg.h"
-#include "statements/ReportBilanDlg.h"
 #include "platform/os/SingleInstanceLock.h"
 #include "platform/ui/Dialogs.h"
+#include "reports/ReportClientDlg.h"
+#include "statements/ReportBilanDlg.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -63,4 +64,30 @@ TEST_F(Startup, ASecondStartWhileOneRunsEndsAtOnceWithCodeZero) {
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardError().isEmpty());
+}
+
+TEST_F(Startup, ALockFileThatCannotBeUsedGivesOneMessageInsteadOfAnAbort) {
+    const QString lockPath = TSingleInstanceLock::LockFilePath(QStringLiteral("QUIMBEL_APPLI"));
+    ASSERT_TRUE(QDir().mkpath(lockPath));
+    TSingleInstanceLock lock(QStringLiteral("QUIMBEL_APPLI"));
+    QString failure;
+    EXPECT_FALSE(TakeSingleInstance(lock, failure));
+    EXPECT_TRUE(failure.contains(QStringLiteral("dossier"))) << failure.toStdString();
+
+    // The program itself shows the message and waits for it to be read, instead of aborting.
+    QProcess program;
+    program.start(QStringLiteral(QUIMBELS_EXECUTABLE), {});
+    EXPECT_FALSE(program.waitForFinished(3000)) << program.readAllStandardError().toStdString();
+    program.kill();
+    program.waitForFinished();
+    EXPECT_FALSE(program.readAllStandardError().contains("terminate called"));
+
+    // A second instance still ends silently.
+    QDir().rmdir(lockPath);
+    TSingleInstanceLock running(QStringLiteral("QUIMBEL_APPLI"));
+    ASSERT_TRUE(running.Acquire());
+    TSingleInstanceLock second(QStringLiteral("QUIMBEL_APPLI"));
+    failure.clear();
+    EXPECT_FALSE(TakeSingleInstance(second, failure));
+    EXPECT_TRUE(failure.isEmpty());
 }

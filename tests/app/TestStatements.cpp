@@ -15,7 +15,8 @@ protected:
         return QStringLiteral(
             "INSERT INTO TClient (NOM) VALUES ('Dupont'), ('Martin'), ('O\"Neil'), ('D''Artagnan'), ('NOM');"
             "INSERT INTO TRoom VALUES ('12', NULL), ('3', NULL);"
-            "INSERT INTO TPeriod VALUES (0, 'Dupont', '12', '2005-12-28', '2006-01-03', 0, 1000000, 'Nouvel an');"
+            "INSERT INTO TPeriod VALUES (0, 'Dupont', '12', '2005-12-28', '2006-01-03', 0, 1000000, 'Nouvel "
+            "an');"
             "INSERT INTO TPeriod VALUES (1, 'Dupont', '12', '2005-03-10', '2005-03-12', 0, 0, NULL);"
             "INSERT INTO TPeriod VALUES (2, 'Martin', '3', '2002-03-01', '2002-03-01', 0, 0, NULL);"
             "INSERT INTO TPeriod VALUES (3, 'Martin', '3', '2002-03-31', '2002-03-31', 0, 0, NULL);"
@@ -74,7 +75,13 @@ TEST_F(Statements, EachModeListsExactlyTheMatchingPeriods) {
         {0, "O\"Neil", "", "", {}, {}, {"O\"Neil 01/06/2005"}},
         {0, "D'Artagnan", "", "", {}, {}, {"D'Artagnan 15/03/2002"}},
         {0, "NOM", "", "", {}, {}, {"NOM 01/07/2005"}},
-        {1, "", "3", "", {}, {}, {"Martin 01/03/2002", "Martin 28/02/2002", "Martin 31/03/2002", "NOM 01/07/2005"}},
+        {1,
+         "",
+         "3",
+         "",
+         {},
+         {},
+         {"Martin 01/03/2002", "Martin 28/02/2002", "Martin 31/03/2002", "NOM 01/07/2005"}},
         // A stay across New Year belongs to neither year.
         {2, "", "", "2005", {}, {}, {"Dupont 10/03/2005", "NOM 01/07/2005", "O\"Neil 01/06/2005"}},
         {2, "", "", "2006", {}, {}, {}},
@@ -170,7 +177,8 @@ TEST_F(Statements, TheGridColumnsGetTheirWidthsAndTitlesAtEachRebuild) {
         titles << column.Title;
         widths << column.Width;
     }
-    EXPECT_EQ(titles, QStringList({"NOM", "GITE", "DATEDEBUT", "DATEFIN", "ACCOMPTE  (€)", "TARIF              (€)", "NOTE"}));
+    EXPECT_EQ(titles, QStringList({"NOM", "GITE", "DATEDEBUT", "DATEFIN", "ACCOMPTE  (€)",
+                                   "TARIF              (€)", "NOTE"}));
     EXPECT_EQ(widths, QList<int>({120, 70, 90, 90, 100, 100, 1500}));
     EXPECT_EQ(Form->DBGridBilan->model()->data(Form->DBGridBilan->model()->index(0, 5)).toString(),
               Module->ADOQueryBilan.FieldByName(QStringLiteral("TARIF"))->DisplayText());
@@ -192,5 +200,47 @@ TEST_F(Statements, WithNoClientAtAllTheClientStatementIsEmptyWithoutMessage) {
     Form->EvOnActivateForm();
     EXPECT_TRUE(Module->ADOQueryBilan.Active());
     EXPECT_EQ(Module->ADOQueryBilan.RecordCount(), 0);
+    EXPECT_TRUE(Answers.Messages().isEmpty());
+}
+
+TEST_F(Statements, AnIntervalListsItsPeriodsWhateverTheirCentury) {
+    ExecSql(QStringLiteral("Quimbels.mdb"),
+            QStringLiteral(
+                "INSERT INTO TPeriod VALUES (8, 'Dupont', '12', '1970-05-01', '1970-05-10', 0, 0, NULL);"
+                "INSERT INTO TPeriod VALUES (9, 'Martin', '3', '2080-01-01', '2080-01-02', 0, 0, NULL);"));
+    Form->DateTimePickerDebut->setDate(QDate(1970, 1, 1));
+    Form->DateTimePickerFin->setDate(QDate(2030, 12, 31));
+    ChooseMode(3);
+    EXPECT_EQ(Listed().size(), 9);
+    EXPECT_TRUE(Listed().contains(QStringLiteral("Dupont 01/05/1970")));
+    Form->DateTimePickerFin->setDate(QDate(2099, 12, 31));
+    Form->EvOnCloseUpBilanRangeDates();
+    EXPECT_TRUE(Listed().contains(QStringLiteral("Martin 01/01/2080")));
+    Form->DateTimePickerDebut->setDate(QDate(2080, 1, 1));
+    Form->EvOnCloseUpBilanRangeDates();
+    EXPECT_EQ(Listed(), QStringList{QStringLiteral("Martin 01/01/2080")});
+}
+
+TEST_F(Statements, ANameHoldingAPlaceholderIsOnlyAValue) {
+    ExecSql(
+        QStringLiteral("Quimbels.mdb"),
+        QStringLiteral(
+            "INSERT INTO TClient (NOM) VALUES ('''DATED'''), ('X''DATEF'' ''NOM''');"
+            "INSERT INTO TPeriod VALUES (8, '''DATED''', '12', '2002-03-05', '2002-03-06', 0, 0, NULL);"
+            "INSERT INTO TPeriod VALUES (9, 'X''DATEF'' ''NOM''', '12', '2002-03-07', '2002-03-08', 0, 0, "
+            "NULL);"));
+    Form->EvOnActivateForm();
+    Form->DateTimePickerDebut->setDate(QDate(2002, 3, 1));
+    Form->DateTimePickerFin->setDate(QDate(2002, 3, 31));
+    Select(Form->ComboBoxYears, QStringLiteral("2002"));
+    for (const int mode : {0, 4, 5}) {
+        Select(Form->ComboBoxClientName, QStringLiteral("'DATED'"));
+        Form->RadioGroupBilan->SetItemIndex(mode);
+        Form->EvOnChangeBilanSelection();
+        EXPECT_EQ(Listed(), QStringList{QStringLiteral("'DATED' 05/03/2002")}) << mode;
+        Select(Form->ComboBoxClientName, QStringLiteral("X'DATEF' 'NOM'"));
+        Form->EvOnChangeBilanSelection();
+        EXPECT_EQ(Listed(), QStringList{QStringLiteral("X'DATEF' 'NOM' 07/03/2002")}) << mode;
+    }
     EXPECT_TRUE(Answers.Messages().isEmpty());
 }

@@ -9,6 +9,8 @@
 #include "platform/os/Clock.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -448,4 +450,70 @@ TEST_F(TableTest, ACommitTheFileRefusesPutsTheFileAndTheRowsBack) {
     EXPECT_EQ(Periods.RecordCount(), 2);
     EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0].toInt(), 2);
     EXPECT_FALSE(Connection.InTransaction());
+}
+
+TEST_F(TableTest, TextsAreCutBetweenCharactersAsTheUserSeesThem) {
+    Periods.Open();
+    struct Case {
+        QString written;
+        QString stored;
+    };
+    const QString x49(49, QLatin1Char('x'));
+    const Case cases[] = {
+        {x49 + QStringLiteral("😀"), x49},        // a surrogate pair across the limit
+        {x49 + QStringLiteral("e\u0301z"), x49}, // a letter and its combining accent
+        {QString(48, QLatin1Char('x')) + QStringLiteral("😀z"),
+         QString(48, QLatin1Char('x')) + QStringLiteral("😀")},
+        {QString(50, QLatin1Char('x')), QString(50, QLatin1Char('x'))},
+    };
+    int id = 30;
+    for (const Case& c : cases) {
+        Periods.Append();
+        Periods.FieldByName(QStringLiteral("IDPERIODE"))->SetAsInteger(id);
+        Periods.FieldByName(QStringLiteral("NOM"))->SetAsString(c.written);
+        Periods.Post();
+        EXPECT_EQ(
+            Rows(QStringLiteral("SELECT NOM FROM TPeriod WHERE IDPERIODE = %1").arg(id))[0][0].toString(),
+            c.stored);
+        ++id;
+    }
+}
+
+TEST(Currency, RoundsFromTheDecimalDigitsHalfToEvenWithinTheRange) {
+    struct Case {
+        const char* text;
+        std::optional<qint64> units;
+    };
+    const Case cases[] = {
+        {"0.000250001", 3},
+        {"0.00025", 2},
+        {"0.00035", 4},
+        {"-2.50005", -25000},
+        {"12.3456789", 123457},
+        {"1E2", 1000000},
+        {"1.5e-4", 2},
+        {"25e-5", 2},
+        {"-0", 0},
+        {"+7.", 70000},
+        {"922337203685477.5807", 9223372036854775807LL},
+        {"922337203685477.58075", std::nullopt},
+        {"999999999999999", std::nullopt},
+        {"1E308", std::nullopt},
+        {"1E-400", 0},
+        {"1E99999999999", std::nullopt},
+        {"", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1e", std::nullopt},
+        {"abc", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CurrencyFromDecimal(QString::fromLatin1(c.text)), c.units) << c.text;
+    EXPECT_EQ(TryCurrencyFromDouble(0.000250001), 3);
+    EXPECT_EQ(TryCurrencyFromDouble(std::numeric_limits<double>::infinity()), std::nullopt);
+    try {
+        CurrencyFromDouble(9.99e14);
+        ADD_FAILURE() << "an amount beyond the currency was taken";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Text(), QStringLiteral("Le montant 9,99E+14 est hors des limites permises."));
+    }
 }

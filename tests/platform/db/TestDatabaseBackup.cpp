@@ -2,12 +2,18 @@
 
 #include "platform/Error.h"
 #include "platform/db/DatabaseBackup.h"
+#include "platform/os/UnpublishedFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,4 +88,81 @@ TEST_F(DatabaseBackup, AFailedCopyLeavesNoFileBehind) {
 
     EXPECT_THROW(BackupDatabase(Source, QStringLiteral("missing/archive.mdb")), EDatabaseError);
     EXPECT_FALSE(QDir(QStringLiteral("missing")).exists());
+}
+
+TEST_F(DatabaseBackup, ACopyKilledHalfwayLeavesNothingInTheTargetFolder) {
+    // Large enough for several steps.
+    Exec(Source, "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 3000) "
+                 "INSERT INTO T SELECT n, printf('%.2000c', 'x') FROM c;");
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("archives")));
+    for (const int killedAtStep : {1, 2, 3}) {
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            int steps = 0;
+            BackupDatabase(Source, QStringLiteral("archives/archive.mdb"), [&](int, int) {
+                if (++steps == killedAtStep)
+                    ::kill(::getpid(), SIGKILL);
+                return true;
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << killedAtStep;
+        EXPECT_EQ(FolderFiles(QStringLiteral("archives")), QStringList()) << killedAtStep;
+    }
+}
+
+TEST_F(DatabaseBackup, TheProgressCountsThePagesAndCanStopTheCopyLeavingNoFile) {
+    Exec(Source, "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 3000) "
+                 "INSERT INTO T SELECT n, printf('%.2000c', 'x') FROM c;");
+    QList<std::pair<int, int>> reported;
+    EXPECT_FALSE(BackupDatabase(Source, QStringLiteral("archive.mdb"), [&](int done, int total) {
+        reported.append({done, total});
+        return reported.size() < 2;
+    }));
+    EXPECT_EQ(FolderFiles(), QStringList({"source.db"}));
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_LT(reported[0].first, reported[1].first);
+
+    reported.clear();
+    EXPECT_TRUE(BackupDatabase(Source, QStringLiteral("archive.mdb"), [&](int done, int total) {
+        reported.append({done, total});
+        return true;
+    }));
+    ASSERT_GE(reported.size(), 3);
+    EXPECT_EQ(reported.last().first, reported.last().second);
+    EXPECT_EQ(QFileInfo(QStringLiteral("archive.mdb")).size(), qint64(reported.last().second) * 4096);
+    EXPECT_EQ(Shell(QStringLiteral("archive.mdb"), QStringLiteral("SELECT count(*) FROM T")),
+              QStringLiteral("5000"));
+}
+
+TEST_F(DatabaseBackup, WithoutUnnamedFilesAHiddenNameIsUsedAndNeverLeftBehind) {
+    {
+        TUnpublishedFile written(QStringLiteral("archive.mdb"), TUnpublishedFile::TNaming::HiddenName);
+        EXPECT_EQ(written.Naming(), TUnpublishedFile::TNaming::HiddenName);
+        written.Write("contenu", 7);
+        EXPECT_EQ(FolderFiles().size(), 2);
+    }
+    EXPECT_EQ(FolderFiles(), QStringList({"source.db"}));
+    {
+        TUnpublishedFile written(QStringLiteral("source.db"), TUnpublishedFile::TNaming::HiddenName);
+        written.Write("contenu", 7);
+        EXPECT_EQ(written.Publish(), EEXIST);
+    }
+    EXPECT_EQ(FolderFiles(), QStringList({"source.db"}));
+    {
+        TUnpublishedFile written(QStringLiteral("archive.mdb"), TUnpublishedFile::TNaming::HiddenName);
+        written.Write("contenu", 7);
+        EXPECT_EQ(written.Publish(), 0);
+    }
+    EXPECT_EQ(FolderFiles(), QStringList({"archive.mdb", "source.db"}));
+    QFile archive(QStringLiteral("archive.mdb"));
+    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archive.readAll(), QByteArray("contenu"));
+    // Where unnamed files exist, nothing shows in the folder before the name is given.
+    TUnpublishedFile unnamed(QStringLiteral("autre.mdb"));
+    EXPECT_EQ(unnamed.Naming(), TUnpublishedFile::TNaming::Anonymous);
+    EXPECT_EQ(FolderFiles(), QStringList({"archive.mdb", "source.db"}));
 }

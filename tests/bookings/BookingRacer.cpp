@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One user adding periods as fast as the dialog allows, for the test that races two programs on
+// one file:  booking-racer FOLDER ROOM FIRST-DAY COUNT START-FILE [notes]
+// It opens the program's main window and data module on FOLDER/Quimbels.mdb, waits for
+// START-FILE to appear, then adds COUNT two-day stays in ROOM from FIRST-DAY on, every other
+// day, through the periods navigator and the period dialog. It prints one line per add:
+// "ajout" when the period was saved, otherwise the titles and texts of the messages shown.
+// With "notes", it instead changes the note of the first COUNT periods of the table, one after
+// the other, through the navigator's edit button: "note" for each note saved.
+#include "app/Quimbels.h"
+#include "bookings/AddPeriodDlg.h"
+#include "data/QuimbelDataModule.h"
+#include "platform/Error.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/DateTimePicker.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QThread>
+#include <QToolButton>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char** argv) {
+    if (argc != 6 && argc != 7)
+        return 2;
+    const bool notes = argc == 7;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
+    const QString room = QString::fromUtf8(argv[2]);
+    const QDate firstDay = QDate::fromString(QString::fromLatin1(argv[3]), Qt::ISODate);
+    const int count = QString::fromLatin1(argv[4]).toInt();
+    const QString startFile = QString::fromLocal8Bit(argv[5]);
+
+    TDialogAnswers answers;
+    QDate day;
+    int showings = 0;
+    answers.OnModal = [&](QDialog* shown) {
+        auto* dialog = dynamic_cast<TFormAddPeriod*>(shown);
+        if (dialog == nullptr)
+            return 0;
+        if (notes) {
+            // After a refusal the dialog reopens on the note typed; the user gives up.
+            if (++showings > 1) {
+                dialog->SpeedButtonCancel->click();
+                return dialog->result();
+            }
+            dialog->MemoNote->setPlainText(
+                QStringLiteral("note %1 %2").arg(application.applicationPid()).arg(showings));
+            dialog->SpeedButtonAdd->click();
+            return dialog->result();
+        }
+        // After a refusal the dialog reopens; the user gives up on that stay.
+        if (dialog->DateTimePickerFrom->date() == day) {
+            dialog->SpeedButtonCancel->click();
+            return dialog->result();
+        }
+        dialog->ComboBoxRooms->SetItemIndex(dialog->ComboBoxRooms->findText(room));
+        dialog->DateTimePickerFrom->setDate(day);
+        dialog->DateTimePickerTo->setDate(day.addDays(1));
+        dialog->EditTarif->setText(QStringLiteral("80"));
+        dialog->SpeedButtonAdd->click();
+        return dialog->result();
+    };
+
+    auto form = std::make_unique<TFormMainQuimbel>();
+    auto module = std::make_unique<TDataModuleQuimbel>();
+    DataModuleQuimbel = module.get();
+    form->ConnectDataModule(module.get());
+    while (!QFileInfo::exists(startFile))
+        QThread::usleep(200);
+    for (int i = 0; i < count; ++i) {
+        day = firstDay.addDays(2 * i);
+        answers.Clear();
+        QStringList titles;
+        try {
+            form->DBNavigatorPeriod->BtnClick(TNavigateBtn::nbInsert);
+        } catch (const EQuimbelsError& error) {
+            titles << QStringLiteral("erreur: ") + error.Text();
+        }
+        for (const TShownMessage& message : answers.Messages())
+            titles << message.Title + QStringLiteral(": ") + message.Text;
+        const char* done = notes ? "note" : "ajout";
+        std::printf("%s\n",
+                    titles.isEmpty() ? done : titles.join(QStringLiteral(" | ")).toUtf8().constData());
+        std::fflush(stdout);
+    }
+    form.reset();
+    module.reset();
+    return 0;
+}
