@@ -82,10 +82,13 @@ int main(int argc, char** argv) {
         QThread::usleep(200);
     for (int i = 0; i < count; ++i) {
         day = firstDay.addDays(2 * i);
+        showings = 0;
         answers.Clear();
         QStringList titles;
         try {
-            form->DBNavigatorPeriod->BtnClick(TNavigateBtn::nbInsert);
+            if (notes)
+                module->ADOTablePeriod.SetRecNo(i);
+            form->DBNavigatorPeriod->BtnClick(notes ? TNavigateBtn::nbEdit : TNavigateBtn::nbInsert);
         } catch (const EQuimbelsError& error) {
             titles << QStringLiteral("erreur: ") + error.Text();
         }
