@@ -47,4 +47,51 @@ BENCHMARK(BM_AddPeriod_Engine)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
+// The same statements and the commit, straight on SQLite: the floor the file sets.
+void BM_AddPeriod_RawSqlite(benchmark::State& state) {
+    TRawDatabase database(BenchDatabase::EnterFolder(static_cast<int>(state.range(0))));
+    TRawStatement overlap(database,
+                          "SELECT NOM FROM TPeriod WHERE CHAMBRE = ?1 COLLATE NOCASE AND "
+                          "((?2 >= DATEDEBUT AND ?2 <= DATEFIN) OR (?3 >= DATEDEBUT AND ?3 <= DATEFIN) "
+                          "OR (?2 <= DATEDEBUT AND ?3 >= DATEFIN))");
+    TRawStatement identifiers(database,
+                              "SELECT IDPERIODE FROM TPeriod WHERE IDPERIODE >= ?1 ORDER BY IDPERIODE");
+    TRawStatement insert(database,
+                         "INSERT INTO TPeriod VALUES (?1, 'Client', ?2, ?3, ?4, 100000, 200000, NULL)");
+    const QByteArray room = BenchDatabase::RoomName(12).toUtf8();
+    qint64 allTakenBelow = 0;
+    int added = 0;
+    for (auto _ : state) {
+        const QByteArray from = QDate(2026, 1, 1).addDays(2 * added).toString(Qt::ISODate).toUtf8();
+        const QByteArray to = QDate(2026, 1, 2).addDays(2 * added).toString(Qt::ISODate).toUtf8();
+        database.Execute("BEGIN IMMEDIATE");
+        overlap.Bind(1, room);
+        overlap.Bind(2, from);
+        overlap.Bind(3, to);
+        if (overlap.ReadAll() != 0) {
+            database.Execute("ROLLBACK");
+            state.SkipWithError("the free period was found overlapping");
+            break;
+        }
+        identifiers.Bind(1, allTakenBelow);
+        while (identifiers.Step() && identifiers.Integer(0) == allTakenBelow)
+            ++allTakenBelow;
+        identifiers.Reset();
+        insert.Bind(1, allTakenBelow);
+        insert.Bind(2, room);
+        insert.Bind(3, from);
+        insert.Bind(4, to);
+        insert.Step();
+        insert.Reset();
+        database.Execute("COMMIT");
+        ++added;
+    }
+    database.Execute(
+        ("DELETE FROM TPeriod WHERE DATEDEBUT >= '2026-01-01' AND CHAMBRE = '" + room + "'").constData());
+}
+BENCHMARK(BM_AddPeriod_RawSqlite)
+    ->Apply(BenchDatabase::PeriodCounts)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
 } // namespace
