@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -90,6 +91,10 @@ QString TDialogAnswers::AnswerSaveFile(const TShownSaveDialog& dialog) {
     return OnSaveFile ? OnSaveFile(dialog) : QString();
 }
 
+bool TDialogAnswers::AnswerProgress(const TShownProgress& step) {
+    return OnProgress ? OnProgress(step) : true;
+}
+
 int MessageBox(QWidget* parent, const QString& text, const QString& title, TMsgDlgType type, int buttons) {
     if (TDialogAnswers* answers = TDialogAnswers::Active())
         return answers->AnswerMessage({text, title, type, buttons});
@@ -115,22 +120,26 @@ int ShowModal(QDialog* dialog) {
     return dialog->exec();
 }
 
-void ShowPreview(QDialog* preview, bool modal) {
+void ShowPreview(QDialog* preview, bool modal, const std::function<bool()>& prepare) {
     preview->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     if (TDialogAnswers* answers = TDialogAnswers::Active()) {
-        if (answers->OnPreview)
+        if ((!prepare || prepare()) && answers->OnPreview)
             answers->OnPreview(preview);
         return;
     }
-    if (modal) {
-        preview->exec();
-        return;
-    }
-    // The application's end leaves every event loop, this one included.
+    // The application's end leaves every event loop, this one included. The preview may close
+    // while it is being prepared: the loop then does not wait for it.
+    const QPointer<QDialog> shown = preview;
     QEventLoop loop;
     QObject::connect(preview, &QDialog::finished, &loop, &QEventLoop::quit);
     preview->show();
-    loop.exec();
+    if (prepare && !prepare()) {
+        if (shown)
+            shown->hide();
+        return;
+    }
+    if (shown && shown->isVisible())
+        loop.exec();
 }
 
 QString SaveFileName(QWidget* parent, const QString& title, const QString& folder,

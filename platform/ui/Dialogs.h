@@ -20,6 +20,16 @@ struct TShownMessage {
     int Buttons = mbOK;
 };
 
+// One step of a long action's progress dialog.
+struct TShownProgress {
+    QString Title;
+    QString Text;
+    qint64 Done = 0;
+    qint64 Total = 0;
+    // The window the dialog stands over.
+    QWidget* Parent = nullptr;
+};
+
 struct TShownSaveDialog {
     QString Title;
     QString Folder;
@@ -44,7 +54,9 @@ int ShowModal(QDialog* dialog);
 
 // Shows a print preview and returns when it closes. A modal preview makes the other windows wait;
 // otherwise they stay usable while the caller waits, and the wait also ends with the application.
-void ShowPreview(QDialog* preview, bool modal);
+// Once the preview is on screen, prepare (when given) finishes what the preview needs, the user
+// waiting; when it returns false the preview closes at once.
+void ShowPreview(QDialog* preview, bool modal, const std::function<bool()>& prepare = {});
 
 // While an instance lives, the dialogs above record what they would show and take their answer from
 // it instead of opening a modal loop. Instances nest: the newest one answers.
@@ -65,6 +77,9 @@ public:
     // Looks at a preview, or works its buttons, instead of showing it; the preview then counts as
     // closed. Without a handler it closes at once.
     std::function<void(QWidget* preview)> OnPreview;
+    // Watches each step of a progress dialog, however short the action; returning false cancels
+    // the action at that step. Without a handler the action runs to its end.
+    std::function<bool(const TShownProgress&)> OnProgress;
 
     const QList<TShownMessage>& Messages() const { return FMessages; }
     const QList<TShownSaveDialog>& SaveDialogs() const { return FSaveDialogs; }
@@ -74,6 +89,7 @@ public:
     static TDialogAnswers* Active();
     int AnswerMessage(const TShownMessage& message);
     QString AnswerSaveFile(const TShownSaveDialog& dialog);
+    bool AnswerProgress(const TShownProgress& step);
 
 private:
     TDialogAnswers* FPrevious;
