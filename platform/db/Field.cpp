@@ -50,8 +50,9 @@ qint32 TField::AsInteger() const {
     throw EConvertError(QStringLiteral("Le champ '%1' ne peut pas être lu comme un entier").arg(FFieldName));
 }
 
-double TField::AsFloat() const {
-    const QVariant stored = Value();
+double TField::AsFloat() const { return AsFloatOf(Value()); }
+
+double TField::AsFloatOf(const QVariant& stored) const {
     if (stored.isNull())
         return 0.0;
     switch (FDataType) {

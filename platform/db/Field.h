@@ -50,6 +50,7 @@ public:
     // The same conversions on any stored value, so that a grid can show a row without moving the cursor.
     QString TextOf(const QVariant& stored) const;
     QString DisplayTextOf(const QVariant& stored) const;
+    double AsFloatOf(const QVariant& stored) const;
 
 private:
     void Assign(const QVariant& stored);

@@ -8,9 +8,11 @@
 TQRDBText::TQRDBText(TQRBand* band, const QString& name, const QString& dataField)
     : TQRPrintable(band, name), DataField(dataField) {}
 
-QString TQRDBText::PrintText(bool hasRow) const {
-    const TField* field = hasRow ? Band()->Report()->DataSet->FieldByName(DataField) : nullptr;
+QString TQRDBText::PrintText(int recordIndex) const {
+    const TDataSet* dataSet = Band()->Report()->DataSet;
+    const TField* field = recordIndex >= 0 ? dataSet->FieldByName(DataField) : nullptr;
+    const QVariant stored = field != nullptr ? dataSet->ValueAt(recordIndex, field->Index()) : QVariant();
     if (Mask.isEmpty())
-        return field != nullptr ? field->DisplayText() : QString();
-    return FormatMask(field != nullptr ? field->AsFloat() : 0.0, Mask);
+        return field != nullptr ? field->DisplayTextOf(stored) : QString();
+    return FormatMask(field != nullptr ? field->AsFloatOf(stored) : 0.0, Mask);
 }

@@ -13,5 +13,5 @@ public:
     // (see FormatMask), an empty value counting as zero.
     QString Mask;
 
-    QString PrintText(bool hasRow) const override;
+    QString PrintText(int recordIndex) const override;
 };

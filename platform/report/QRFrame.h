@@ -12,4 +12,6 @@ struct TQRFrame {
     // In points, as printers measure line widths.
     double Width = 1.0;
     Qt::PenStyle Style = Qt::SolidLine;
+
+    bool operator==(const TQRFrame&) const = default;
 };

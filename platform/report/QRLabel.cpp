@@ -3,6 +3,6 @@
 TQRLabel::TQRLabel(TQRBand* band, const QString& name, const QString& caption)
     : TQRPrintable(band, name), Caption(caption) {}
 
-QString TQRLabel::PrintText(bool) const {
+QString TQRLabel::PrintText(int) const {
     return Caption;
 }

@@ -10,5 +10,5 @@ public:
 
     QString Caption;
 
-    QString PrintText(bool hasRow) const override;
+    QString PrintText(int recordIndex) const override;
 };

@@ -2,227 +2,192 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/report/QRBand.h"
+#include "platform/report/QRBandSlice.h"
 #include "platform/report/QRPrintable.h"
-#include "platform/report/QRTextMetrics.h"
 #include "platform/report/QuickRep.h"
 
-#include <QHash>
 #include <algorithm>
-#include <cmath>
-#include <optional>
-#include <vector>
 
 namespace {
 
-// Tolerance on millimetres, far below what a printer resolves, so that a text exactly as high as
-// its box still fits.
+// Tolerance on millimetres, far below what a printer resolves, so that a band exactly as high as
+// the room left still fits.
 constexpr double Tolerance = 1e-6;
 
-void AddFrameLines(QList<TQRItem>& items, const QString& name, const TQRFrame& frame, const QRectF& box) {
-    const auto addLine = [&](const QPointF& from, const QPointF& to) {
-        TQRItem item;
-        item.Kind = TQRItemKind::Line;
-        item.Name = name;
-        item.Line = QLineF(from, to);
-        item.PenWidth = frame.Width;
-        item.PenStyle = frame.Style;
-        item.Color = frame.Color;
-        items << item;
-    };
-    if (frame.DrawTop)
-        addLine(box.topLeft(), box.topRight());
-    if (frame.DrawBottom)
-        addLine(box.bottomLeft(), box.bottomRight());
-    if (frame.DrawLeft)
-        addLine(box.topLeft(), box.bottomLeft());
-    if (frame.DrawRight)
-        addLine(box.topRight(), box.bottomRight());
-}
+// A band not printed yet has no frames.
+constexpr quint32 NoFrames = ~0u;
 
-void MoveDown(TQRItem& item, double distance) {
-    if (item.Kind == TQRItemKind::Text)
-        item.Rect.translate(0.0, distance);
-    else
-        item.Line.translate(0.0, distance);
-}
+} // namespace
 
-class TLayout {
-public:
-    explicit TLayout(TQuickRep& report);
-    TQRDocument Run();
-
-private:
-    // Elements keep their font through a report as a rule, so each keeps its measures until its
-    // font changes.
-    struct TElementMetrics {
-        QFont Font;
-        std::optional<TQRTextMetrics> Metrics;
-        // A column repeats its values from row to row: names, rooms, dates, amounts.
-        QHash<QString, double> Widths;
-    };
-
-    // Prints a band into FBandItems, measured from the band's top; returns its height.
-    double PrintBand(const TQRBand& band);
-    double PrintElement(TQRPrintable& element);
-    void PlaceBand(const TQRBand& band);
-    void StartPage();
-    TElementMetrics& MetricsOf(const TQRPrintable& element);
-
-    TQuickRep& FReport;
-    TQRDocument FDocument;
-    double FLeft;
-    double FTop;
-    double FBottom;
-    double FWidth;
-    double FY = 0.0;
-    bool FHasRow = false;
-    bool FDetailOnPage = false;
-    QList<TQRItem> FBandItems;
-    QHash<const TQRPrintable*, TElementMetrics> FMetrics;
-};
-
-TLayout::TLayout(TQuickRep& report) : FReport(report) {
+TQRLayout::TQRLayout(TQuickRep& report) : FBands(report.Bands()), FDataSet(report.DataSet) {
     FDocument.Title = report.ReportTitle;
     FDocument.PageSize = QPageSize(report.Page.PaperSize);
     FDocument.Orientation = report.Page.Orientation;
     FDocument.PrinterSettings = report.PrinterSettings;
     const QSizeF paper = FDocument.PaperSize();
-    FLeft = report.Page.LeftMargin;
-    FTop = report.Page.TopMargin;
-    FBottom = paper.height() - report.Page.BottomMargin;
-    FWidth = paper.width() - report.Page.LeftMargin - report.Page.RightMargin;
+    FDocument.FMargins = {report.Page.LeftMargin, report.Page.TopMargin,
+                          paper.width() - report.Page.LeftMargin - report.Page.RightMargin,
+                          paper.height() - report.Page.BottomMargin};
+    FDocument.FPrinter.SetMargins(FDocument.FMargins);
+
+    for (qsizetype b = 0; b < FBands.size(); ++b) {
+        const TQRBand& band = *FBands[b];
+        TQRBandDesign design{band.objectName(), band.BandType, band.Height, {}};
+        for (const TQRPrintable* element : band.Elements())
+            design.Elements.append({element->objectName(), element->Left, element->Top, element->Width,
+                                    element->Height, FDocument.FPrinter.AddFont(element->Font),
+                                    element->FontColor, element->Alignment, element->AutoSize,
+                                    element->WordWrap, element->AutoStretch});
+        FDocument.FBands.append(design);
+        (band.BandType == TQRBandType::PageHeader ? FHeaderBands : FDetailBands).append(static_cast<int>(b));
+        FStretchedHeights.append(QList<QHash<quint32, double>>(band.Elements().size()));
+    }
+    FLastFrames.assign(static_cast<size_t>(FBands.size()), NoFrames);
+
+    const bool hasRows = FDataSet != nullptr && FDataSet->Active() && !FDataSet->IsEmpty();
+    if (hasRows) {
+        FDataSet->Last();
+        FRowCount = FDataSet->RecordCount();
+        FCurrentRow = 0;
+    }
+    StartPage();
+    if (!hasRows) {
+        if (report.WhenEmpty == TQREmptyDataSet::EmptyDetail)
+            PrintDetails(-1);
+        Finish();
+    }
 }
 
-TLayout::TElementMetrics& TLayout::MetricsOf(const TQRPrintable& element) {
-    TElementMetrics& metrics = FMetrics[&element];
-    if (!metrics.Metrics || element.Font != metrics.Font) {
-        metrics.Font = element.Font;
-        metrics.Metrics.emplace(element.Font);
-        metrics.Widths.clear();
-    }
-    return metrics;
+TQRDocument TQRLayout::TakeDocument() {
+    LayOutAll();
+    return std::move(FDocument);
 }
 
-double TLayout::PrintElement(TQRPrintable& element) {
-    QString text = element.PrintText(FHasRow);
-    if (!text.isEmpty() && element.OnPrint)
-        element.OnPrint(&element, text);
-
-    TElementMetrics& elementMetrics = MetricsOf(element);
-    const TQRTextMetrics& metrics = *elementMetrics.Metrics;
-    QStringList lines;
-    if (!text.isEmpty() && !element.WordWrap)
-        lines = TQRTextMetrics::Paragraphs(text);
-    else if (!text.isEmpty())
-        lines = metrics.WrappedLines(text, element.AutoSize ? FWidth - element.Left : element.Width);
-    const double lineHeight = metrics.LineHeight();
-    double height = element.Height;
-    if (element.AutoStretch)
-        height = std::max(height, static_cast<double>(lines.size()) * lineHeight);
-    else if (lines.size() > 1)
-        lines = lines.mid(0, std::max(1, static_cast<int>(std::floor((height + Tolerance) / lineHeight))));
-
-    std::vector<double> widths;
-    widths.reserve(static_cast<size_t>(lines.size()));
-    for (const QString& line : lines) {
-        auto known = elementMetrics.Widths.constFind(line);
-        if (known == elementMetrics.Widths.constEnd())
-            known = elementMetrics.Widths.insert(line, metrics.Width(line));
-        widths.push_back(*known);
+void TQRLayout::LayOutPages(int pageCount) {
+    while (!Complete() && FDocument.PageCount() < pageCount) {
+        PrintDetails(FNextRow++);
+        if (FNextRow >= FRowCount)
+            Finish();
     }
-
-    const Qt::Alignment horizontal = element.Alignment & Qt::AlignHorizontal_Mask;
-    double boxLeft = FLeft + element.Left;
-    double boxWidth = element.Width;
-    if (element.AutoSize) {
-        boxWidth = widths.empty() ? 0.0 : *std::max_element(widths.begin(), widths.end());
-        if (horizontal & Qt::AlignRight)
-            boxLeft += element.Width - boxWidth;
-        else if (horizontal & Qt::AlignHCenter)
-            boxLeft += (element.Width - boxWidth) / 2.0;
-    }
-
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const double width = widths[static_cast<size_t>(i)];
-        double left = boxLeft;
-        if (horizontal & Qt::AlignRight)
-            left = boxLeft + boxWidth - width;
-        else if (horizontal & Qt::AlignHCenter)
-            left = boxLeft + (boxWidth - width) / 2.0;
-        TQRItem item;
-        item.Name = element.objectName();
-        item.Rect = QRectF(left, element.Top + static_cast<double>(i) * lineHeight, width, lineHeight);
-        item.Ascent = metrics.Ascent();
-        item.Text = lines.at(i);
-        item.Font = metrics.Font();
-        item.Color = element.FontColor;
-        FBandItems << item;
-    }
-    AddFrameLines(FBandItems, element.objectName(), element.Frame,
-                  QRectF(boxLeft, element.Top, boxWidth, height));
-    return element.AutoStretch ? height - element.Height : 0.0;
 }
 
-double TLayout::PrintBand(const TQRBand& band) {
-    FBandItems.clear();
+void TQRLayout::Finish() {
+    FDocument.FComplete = true;
+    FTextIndexes = {};
+    FStretchedHeights = {};
+}
+
+void TQRLayout::PrintDetails(int recordIndex) {
+    FCurrentRow = recordIndex;
+    for (const int band : FDetailBands)
+        PlaceBand(band, recordIndex);
+}
+
+quint32 TQRLayout::TextIndex(const QString& text) {
+    const auto known = FTextIndexes.constFind(text);
+    if (known != FTextIndexes.constEnd())
+        return *known;
+    const auto index = static_cast<quint32>(FDocument.FTexts.size());
+    FDocument.FTexts.push_back(text);
+    FTextIndexes.insert(text, index);
+    return index;
+}
+
+quint32 TQRLayout::FramesIndex(int bandIndex, const TQRBandFrames& frames) {
+    quint32& last = FLastFrames[static_cast<size_t>(bandIndex)];
+    if (last == NoFrames || !(FDocument.FFrames[last] == frames)) {
+        last = static_cast<quint32>(FDocument.FFrames.size());
+        FDocument.FFrames.push_back(frames);
+    }
+    return last;
+}
+
+void TQRLayout::PrintBand(int bandIndex, int recordIndex) {
+    const TQRBand& band = *FBands[bandIndex];
+    const QList<TQRPrintable*>& elements = band.Elements();
+    FRecord.assign({static_cast<quint32>(bandIndex), 0});
+    FFrames.Elements.resize(elements.size());
+    for (qsizetype e = 0; e < elements.size(); ++e) {
+        TQRPrintable* element = elements[e];
+        QString text = element->PrintText(recordIndex);
+        if (!text.isEmpty() && element->OnPrint)
+            element->OnPrint(element, text);
+        FRecord.push_back(TextIndex(text));
+        FFrames.Elements[e] = element->Frame;
+    }
+    FFrames.Band = band.Frame;
+    FRecord[1] = FramesIndex(bandIndex, FFrames);
+}
+
+double TQRLayout::BandHeight(int bandIndex) {
+    const TQRBandDesign& band = FDocument.FBands[bandIndex];
     double growth = 0.0;
-    for (TQRPrintable* element : band.Elements())
-        growth = std::max(growth, PrintElement(*element));
-    const double height = band.Height + growth;
-    AddFrameLines(FBandItems, band.objectName(), band.Frame, QRectF(FLeft, 0.0, FWidth, height));
-    return height;
+    for (qsizetype e = 0; e < band.Elements.size(); ++e) {
+        const TQRElementDesign& element = band.Elements[e];
+        if (!element.AutoStretch)
+            continue;
+        const quint32 text = FRecord[TQRDocument::TextsOffset + static_cast<size_t>(e)];
+        QHash<quint32, double>& heights = FStretchedHeights[bandIndex][e];
+        auto known = heights.constFind(text);
+        if (known == heights.constEnd()) {
+            const TQRBandPrinter& printer = FDocument.FPrinter;
+            known = heights.insert(text, printer.StretchedHeight(
+                                             element, printer.Lines(element, FDocument.FTexts[text]).size()));
+        }
+        growth = std::max(growth, *known - element.Height);
+    }
+    return band.Height + growth;
 }
 
-void TLayout::PlaceBand(const TQRBand& band) {
-    const double height = PrintBand(band);
-    const bool detail = band.BandType == TQRBandType::Detail;
-    if (detail && FDetailOnPage && FY + height > FBottom + Tolerance) {
-        // The header bands print into the same scratch list: keep this band's items apart.
-        QList<TQRItem> items = std::move(FBandItems);
+void TQRLayout::PlaceBand(int bandIndex, int recordIndex) {
+    PrintBand(bandIndex, recordIndex);
+    const double height = BandHeight(bandIndex);
+    const bool detail = FDocument.FBands[bandIndex].Type == TQRBandType::Detail;
+    const auto fits = [&] { return FY + height <= FDocument.FMargins.Bottom + Tolerance; };
+    if (detail && FDetailOnPage && !fits()) {
+        // The header bands print through the same record: keep this band's apart.
+        std::vector<quint32> record = std::move(FRecord);
         StartPage();
-        FBandItems = std::move(items);
+        FRecord = std::move(record);
     }
-    QList<TQRItem>& pageItems = FDocument.Pages.last().Items;
-    for (TQRItem& item : FBandItems) {
-        MoveDown(item, FY);
-        pageItems << item;
+    if (detail && !fits()) {
+        PlaceSlices(bandIndex, height);
+        return;
     }
+    FDocument.FRecords.insert(FDocument.FRecords.end(), FRecord.begin(), FRecord.end());
     FY += height;
     FDetailOnPage = FDetailOnPage || detail;
 }
 
-void TLayout::StartPage() {
-    FDocument.Pages.append(TQRPage());
-    FY = FTop;
-    FDetailOnPage = false;
-    for (const TQRBand* band : FReport.Bands())
-        if (band->BandType == TQRBandType::PageHeader)
-            PlaceBand(*band);
-}
-
-TQRDocument TLayout::Run() {
-    TDataSet* dataSet = FReport.DataSet;
-    const auto printDetails = [this] {
-        for (const TQRBand* band : FReport.Bands())
-            if (band->BandType == TQRBandType::Detail)
-                PlaceBand(*band);
-    };
-
-    FHasRow = dataSet != nullptr && dataSet->Active() && !dataSet->IsEmpty();
-    if (FHasRow)
-        dataSet->First();
-    StartPage();
-    if (FHasRow) {
-        for (; !dataSet->Eof(); dataSet->Next())
-            printDetails();
-    } else if (FReport.WhenEmpty == TQREmptyDataSet::EmptyDetail) {
-        printDetails();
+void TQRLayout::PlaceSlices(int bandIndex, double height) {
+    QList<TQRItem> items;
+    FDocument.FPrinter.Print(FDocument.FBands[bandIndex], FDocument.FTexts,
+                             FRecord.data() + TQRDocument::TextsOffset, FDocument.FFrames[FRecord[1]], items);
+    const std::vector<quint32> record = std::move(FRecord);
+    double from = 0.0;
+    while (true) {
+        const double to = NextSliceEnd(items, height, from, FDocument.FMargins.Bottom - FY);
+        FDocument.FRecords.insert(FDocument.FRecords.end(), record.begin(), record.end());
+        TQRDocument::AppendSliceBounds(FDocument.FRecords, from, to);
+        FDocument.FRecords[FDocument.FRecords.size() - record.size() - TQRDocument::SliceBoundsSize] |=
+            TQRDocument::SliceFlag;
+        FY += to - from;
+        FDetailOnPage = true;
+        from = to;
+        if (from >= height - Tolerance)
+            break;
+        StartPage();
     }
-    return std::move(FDocument);
 }
 
-} // namespace
+void TQRLayout::StartPage() {
+    FDocument.FPageStarts.push_back(FDocument.FRecords.size());
+    FY = FDocument.FMargins.Top;
+    FDetailOnPage = false;
+    for (const int band : FHeaderBands)
+        PlaceBand(band, FCurrentRow);
+}
 
 TQRDocument LayOutReport(TQuickRep& report) {
-    return TLayout(report).Run();
+    return TQRLayout(report).TakeDocument();
 }

@@ -40,18 +40,3 @@ struct TQRPrinterSettings {
     QPrinter::DuplexMode Duplex = QPrinter::DuplexNone;
     QPrinter::PaperSource PaperSource = QPrinter::Auto;
 };
-
-// A report laid out page by page, ready to paint on any device.
-struct TQRDocument {
-    QString Title;
-    QPageSize PageSize = QPageSize(QPageSize::A4);
-    QPageLayout::Orientation Orientation = QPageLayout::Portrait;
-    TQRPrinterSettings PrinterSettings;
-    QList<TQRPage> Pages;
-
-    // The paper in millimetres, turned to the orientation.
-    QSizeF PaperSize() const {
-        const QSizeF size = PageSize.size(QPageSize::Millimeter);
-        return Orientation == QPageLayout::Landscape ? size.transposed() : size;
-    }
-};

@@ -38,9 +38,13 @@ void TQRPageView::FitToPaper() {
 void TQRPageView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
-    if (FPageIndex < 0 || FPageIndex >= FDocument.Pages.size())
+    if (FPageIndex < 0 || FPageIndex >= FDocument.PageCount())
         return;
+    if (FBuiltIndex != FPageIndex) {
+        FPage = FDocument.Page(static_cast<int>(FPageIndex));
+        FBuiltIndex = FPageIndex;
+    }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.scale(FZoom, FZoom);
-    PaintReportPage(painter, FDocument.Pages.at(FPageIndex));
+    PaintReportPage(painter, FPage);
 }

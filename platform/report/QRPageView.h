@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/report/QRPageModel.h"
+#include "platform/report/QRDocument.h"
 
 #include <QWidget>
 
 // One laid-out page drawn on screen at a zoom, as large as the paper at that zoom. Only the page
-// shown is ever painted, so a long report opens as fast as a short one.
+// shown is ever built and painted, so a long report opens as fast as a short one.
 class TQRPageView : public QWidget {
     Q_OBJECT
 public:
@@ -31,5 +31,8 @@ private:
 
     const TQRDocument& FDocument;
     qsizetype FPageIndex = 0;
+    // The page shown, built once for the paintings of a scroll.
+    TQRPage FPage;
+    qsizetype FBuiltIndex = -1;
     double FZoom = 1.0;
 };

@@ -1,6 +1,7 @@
 #include "platform/report/QRPainter.h"
 
 #include "platform/Error.h"
+#include "platform/report/QRDocument.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -36,22 +37,26 @@ void PaintReportPage(QPainter& painter, const TQRPage& page) {
     painter.restore();
 }
 
-void PaintReport(QPagedPaintDevice& device, const TQRDocument& document) {
+bool PaintReport(QPagedPaintDevice& device, const TQRDocument& document, const TQRPaintProgress& progress) {
     QPainter painter;
     if (!painter.begin(&device))
         throw EPlatformError(
             QStringLiteral("L'impression de « %1 » n'a pas pu commencer.").arg(document.Title));
     const QPageRanges ranges = device.pageRanges();
-    bool firstPrinted = true;
-    for (qsizetype index = 0; index < document.Pages.size(); ++index) {
-        if (!ranges.isEmpty() && !ranges.contains(static_cast<int>(index) + 1))
-            continue;
-        if (!firstPrinted)
+    const int pageCount = document.PageCount();
+    QList<int> pages;
+    for (int page = 1; page <= pageCount; ++page)
+        if (ranges.isEmpty() || ranges.contains(page))
+            pages << page;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (progress && !progress(static_cast<int>(i), static_cast<int>(pages.size())))
+            return false;
+        if (i > 0)
             device.newPage();
-        firstPrinted = false;
-        PaintReportPage(painter, document.Pages.at(index));
+        PaintReportPage(painter, document.Page(pages[i] - 1));
     }
     painter.end();
+    return true;
 }
 
 void SetUpPrinter(QPrinter& printer, const TQRDocument& document) {

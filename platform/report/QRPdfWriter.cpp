@@ -1,13 +1,13 @@
 #include "platform/report/QRPdfWriter.h"
 
 #include "platform/Error.h"
-#include "platform/report/QRPainter.h"
+#include "platform/report/QRDocument.h"
 
 #include <QCoreApplication>
 #include <QPdfWriter>
 #include <QSaveFile>
 
-void WriteReportPdf(const TQRDocument& document, const QString& path) {
+bool WriteReportPdf(const TQRDocument& document, const QString& path, const TQRPaintProgress& progress) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw EPlatformError(
@@ -17,9 +17,13 @@ void WriteReportPdf(const TQRDocument& document, const QString& path) {
         writer.setTitle(document.Title);
         writer.setCreator(QCoreApplication::applicationName());
         writer.setPageLayout(QPageLayout(document.PageSize, document.Orientation, QMarginsF()));
-        PaintReport(writer, document);
+        if (!PaintReport(writer, document, progress)) {
+            file.cancelWriting();
+            return false;
+        }
     }
     if (!file.commit())
         throw EPlatformError(
             QStringLiteral("Le fichier « %1 » n'a pas pu être écrit : %2").arg(path, file.errorString()));
+    return true;
 }

@@ -3,13 +3,18 @@
 #include "platform/report/QRPageView.h"
 #include "platform/report/QRPainter.h"
 #include "platform/report/QRPdfWriter.h"
+#include "platform/report/QRPreviewIcons.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Progress.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -27,6 +32,9 @@ const QString SavePdfTitle = QStringLiteral("Enregistrer en PDF");
 
 // The zooms the buttons step through; fitting the page to the window stays within them too.
 constexpr std::array<double, 7> ZoomSteps = {0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0};
+// The size the preview opens at when the screen has room for it: an A4 page at its real size,
+// with the tool bar and a scroll bar.
+const QSize PreferredSize(900, 800);
 // Gray shown around the page, in pixels.
 constexpr int PageMargin = 10;
 
@@ -41,14 +49,14 @@ double FittingZoom(double available, double paperPixels) {
 
 } // namespace
 
-TQRPreview::TQRPreview(TQRDocument document, QPrinter* printer, QWidget* parent)
-    : QDialog(parent), FDocument(std::move(document)), FPrinter(printer) {
+TQRPreview::TQRPreview(const TQRDocument& document, QPrinter* printer, QWidget* parent)
+    : QDialog(parent), FDocument(document), FPrinter(printer) {
     setObjectName(QStringLiteral("QRPreview"));
     setWindowTitle(QStringLiteral("Aperçu avant impression - ") + FDocument.Title);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     SetUpPrinter(*FPrinter, FDocument);
 
-    auto* toolBar = new QToolBar(this);
+    auto* toolBar = ToolBarPreview = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("ToolBarPreview"));
     const auto addTo = [toolBar](QAction* action) {
         toolBar->addAction(action);
@@ -63,9 +71,7 @@ TQRPreview::TQRPreview(TQRDocument document, QPrinter* printer, QWidget* parent)
                   style()->standardIcon(QStyle::SP_MediaSeekBackward), QKeySequence::MoveToPreviousPage));
     SpinBoxPage = new QSpinBox(toolBar);
     SpinBoxPage->setObjectName(QStringLiteral("SpinBoxPage"));
-    SpinBoxPage->setRange(1, std::max(1, PageCount()));
     SpinBoxPage->setPrefix(QStringLiteral("Page "));
-    SpinBoxPage->setSuffix(QStringLiteral(" / %1").arg(PageCount()));
     SpinBoxPage->setButtonSymbols(QAbstractSpinBox::NoButtons);
     SpinBoxPage->setKeyboardTracking(false);
     toolBar->addWidget(SpinBoxPage);
@@ -77,28 +83,33 @@ TQRPreview::TQRPreview(TQRDocument document, QPrinter* printer, QWidget* parent)
                                      QKeySequence(Qt::CTRL | Qt::Key_End)));
     toolBar->addSeparator();
     ActionZoomOut = addTo(AddAction(QStringLiteral("ActionZoomOut"), QStringLiteral("Zoom arrière"),
-                                    QIcon::fromTheme(QStringLiteral("zoom-out")), QKeySequence::ZoomOut));
+                                    QRPreviewIcons::ZoomOut(), QKeySequence::ZoomOut));
     LabelZoom = new QLabel(toolBar);
     LabelZoom->setObjectName(QStringLiteral("LabelZoom"));
     LabelZoom->setAlignment(Qt::AlignCenter);
     LabelZoom->setMinimumWidth(LabelZoom->fontMetrics().horizontalAdvance(QStringLiteral("000 %")) + 8);
     toolBar->addWidget(LabelZoom);
     ActionZoomIn = addTo(AddAction(QStringLiteral("ActionZoomIn"), QStringLiteral("Zoom avant"),
-                                   QIcon::fromTheme(QStringLiteral("zoom-in")), QKeySequence::ZoomIn));
+                                   QRPreviewIcons::ZoomIn(), QKeySequence::ZoomIn));
     ActionFitWidth = addTo(AddAction(QStringLiteral("ActionFitWidth"), QStringLiteral("Pleine largeur"),
-                                     QIcon::fromTheme(QStringLiteral("zoom-fit-width")), QKeySequence()));
+                                     QRPreviewIcons::FitWidth(), QKeySequence()));
     ActionFitPage = addTo(AddAction(QStringLiteral("ActionFitPage"), QStringLiteral("Page entière"),
-                                    QIcon::fromTheme(QStringLiteral("zoom-fit-best")), QKeySequence()));
+                                    QRPreviewIcons::FitPage(), QKeySequence()));
     toolBar->addSeparator();
-    ActionPrint = addTo(AddAction(QStringLiteral("ActionPrint"), QStringLiteral("Imprimer..."),
-                                  QIcon::fromTheme(QStringLiteral("document-print")), QKeySequence::Print));
+    // The two actions that leave the preview read their names beside their icons.
+    const auto addNamedButton = [toolBar](QAction* action, const QString& name) {
+        auto* button = new QToolButton(toolBar);
+        button->setObjectName(name);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setDefaultAction(action);
+        toolBar->addWidget(button);
+    };
+    ActionPrint = AddAction(QStringLiteral("ActionPrint"), QStringLiteral("Imprimer..."),
+                            QRPreviewIcons::Print(), QKeySequence::Print);
+    addNamedButton(ActionPrint, QStringLiteral("ButtonPrint"));
     ActionSavePdf = AddAction(QStringLiteral("ActionSavePdf"), QStringLiteral("Enregistrer en PDF..."),
                               style()->standardIcon(QStyle::SP_DialogSaveButton), QKeySequence());
-    auto* button = new QToolButton(toolBar);
-    button->setObjectName(QStringLiteral("ButtonSavePdf"));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setDefaultAction(ActionSavePdf);
-    toolBar->addWidget(button);
+    addNamedButton(ActionSavePdf, QStringLiteral("ButtonSavePdf"));
 
     PageView = new TQRPageView(FDocument, this);
     ScrollAreaPages = new QScrollArea(this);
@@ -112,7 +123,7 @@ TQRPreview::TQRPreview(TQRDocument document, QPrinter* printer, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(toolBar);
     layout->addWidget(ScrollAreaPages);
-    resize(900, 800);
+    FitToScreen();
 
     connect(ActionFirstPage, &QAction::triggered, this, [this] { ShowPage(1); });
     connect(ActionPreviousPage, &QAction::triggered, this, [this] { ShowPage(CurrentPage() - 1); });
@@ -138,6 +149,28 @@ TQRPreview::TQRPreview(TQRDocument document, QPrinter* printer, QWidget* parent)
     UpdateControls();
 }
 
+void TQRPreview::FitToScreen() {
+    // Never so narrow that the tool bar folds buttons away behind its overflow arrow.
+    setMinimumWidth(ToolBarPreview->sizeHint().width());
+    const QWidget* anchor = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QScreen* screen = anchor != nullptr ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        resize(PreferredSize);
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    // The window manager frames the preview as it frames its parent; before it is shown, the
+    // preview's own frame is not known.
+    QSize frame(0, 0);
+    if (anchor != nullptr && anchor->isVisible())
+        frame = anchor->frameGeometry().size() - anchor->geometry().size();
+    const QSize size = PreferredSize.boundedTo(available.size() - frame).expandedTo(minimumSize());
+    resize(size);
+    const QSize framed = size + frame;
+    move(available.topLeft() + QPoint(std::max(0, (available.width() - framed.width()) / 2),
+                                      std::max(0, (available.height() - framed.height()) / 2)));
+}
+
 QAction* TQRPreview::AddAction(const QString& name, const QString& text, const QIcon& icon,
                                const QKeySequence& key) {
     auto* action = new QAction(icon, text, this);
@@ -153,7 +186,7 @@ int TQRPreview::CurrentPage() const {
 }
 
 int TQRPreview::PageCount() const {
-    return static_cast<int>(FDocument.Pages.size());
+    return FDocument.PageCount();
 }
 
 void TQRPreview::ShowPage(int page) {
@@ -187,6 +220,9 @@ void TQRPreview::FitPage() {
 
 void TQRPreview::UpdateControls() {
     const int page = CurrentPage();
+    SpinBoxPage->setRange(1, std::max(1, PageCount()));
+    SpinBoxPage->setSuffix(FDocument.Complete() ? QStringLiteral(" / %1").arg(PageCount())
+                                                : QStringLiteral(" / ?"));
     ActionFirstPage->setEnabled(page > 1);
     ActionPreviousPage->setEnabled(page > 1);
     ActionNextPage->setEnabled(page < PageCount());
@@ -221,7 +257,15 @@ void TQRPreview::Print() {
     case QPrinter::PageRange:
         break;
     }
-    PaintReport(*FPrinter, FDocument);
+    const QString title = FDocument.Title;
+    TProgress progress(this, title, QStringLiteral("Impression de « %1 »...").arg(title));
+    if (PaintReport(*FPrinter, FDocument,
+                    [&progress](int painted, int total) { return progress.Step(painted, total); }))
+        return;
+    // Pages already handed to a printer are its queue's to cancel; a print to a file leaves none.
+    FPrinter->abort();
+    if (!FPrinter->outputFileName().isEmpty())
+        QFile::remove(FPrinter->outputFileName());
 }
 
 void TQRPreview::SaveAsPdf() {
@@ -237,5 +281,8 @@ void TQRPreview::SaveAsPdf() {
                        .arg(QFileInfo(path).fileName()),
                    SavePdfTitle, TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return;
-    WriteReportPdf(FDocument, path);
+    TProgress progress(this, SavePdfTitle,
+                       QStringLiteral("Enregistrement de « %1 »...").arg(QFileInfo(path).fileName()));
+    WriteReportPdf(FDocument, path,
+                   [&progress](int painted, int total) { return progress.Step(painted, total); });
 }

@@ -45,9 +45,9 @@ public:
     // empty; the handler may change the text.
     std::function<void(TQRPrintable* sender, QString& value)> OnPrint;
 
-    // The text for the current row of the report's data set; without a row (an empty data set)
-    // a field has no value.
-    virtual QString PrintText(bool hasRow) const = 0;
+    // The text for a row of the report's data set, read without moving its cursor; without a row
+    // (-1, an empty data set) a field has no value.
+    virtual QString PrintText(int recordIndex) const = 0;
 
 private:
     TQRBand* FBand;

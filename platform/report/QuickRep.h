@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/QRPageModel.h"
+#include "platform/report/QRDocument.h"
 
 #include <QFont>
 #include <QList>
@@ -51,12 +51,15 @@ public:
 
     // Lays out every page from the data set's current content.
     TQRDocument Prepare();
-    // Lays the report out and shows it in a print preview that the other windows wait for.
+    // Shows the report in a print preview that the other windows wait for.
     void PreviewModal(QWidget* parent);
-    // Lays the report out and shows it in a print preview beside the other windows, which stay
-    // usable; returns when the preview closes or the application ends. Asked again while its
-    // preview is open, the report brings that preview to the front and returns at once.
+    // Shows the report in a print preview beside the other windows, which stay usable; returns
+    // when the preview closes or the application ends. Asked again while its preview is open, the
+    // report brings that preview to the front and returns at once.
     void PreviewModeless(QWidget* parent);
+    // Either preview shows the first page as soon as it is laid out. The other windows then wait
+    // while the rest is laid out, with a progress dialog when that takes long; stopping it
+    // closes the preview.
 
 private:
     friend class TQRBand;

@@ -4,6 +4,7 @@
 #include "platform/report/QRBand.h"
 #include "platform/report/QRDBText.h"
 #include "platform/report/QRLabel.h"
+#include "platform/report/QRLayout.h"
 #include "platform/report/QuickRep.h"
 
 #include <algorithm>
@@ -83,12 +84,12 @@ TEST_F(ReportLayout, ElementsStandAtTheirPlacesOnEveryPage) {
     const TQRDocument document = Report.Prepare();
 
     // 277 mm between the margins, less the header: 13 bands of 20 mm a page.
-    ASSERT_EQ(document.Pages.size(), 3);
+    ASSERT_EQ(document.PageCount(), 3);
     EXPECT_EQ(document.PaperSize(), QSizeF(210.0, 297.0));
     const int perPage[] = {13, 13, 4};
     int row = 0;
     for (int page = 0; page < 3; ++page) {
-        const TQRPage& items = document.Pages[page];
+        const TQRPage& items = document.Page(page);
         const QList<TQRItem> titles = Texts(items, QStringLiteral("Title"));
         ASSERT_EQ(titles.size(), 1);
         EXPECT_EQ(titles[0].Text, QStringLiteral("Titre"));
@@ -119,7 +120,7 @@ TEST_F(ReportLayout, TextIsMeasuredWithArialMetricsInMillimetres) {
     label->AutoSize = true;
     Open(NamedRows(1));
 
-    const TQRItem item = Texts(Report.Prepare().Pages[0], QStringLiteral("Label")).value(0);
+    const TQRItem item = Texts(Report.Prepare().Page(0), QStringLiteral("Label")).value(0);
 
     // Arial's advance widths for these letters add up to 5.347 em, and its lines are 1.149 em
     // apart: at 10 points, 18.86 mm and 4.05 mm.
@@ -138,7 +139,7 @@ TEST_F(ReportLayout, StretchingElementWrapsItsTextAndGrowsItsBand) {
     const QString longNote = QStringLiteral("une note bien plus longue que sa case ").repeated(6).trimmed();
     Open({{QStringLiteral("Premier"), Euros(1), longNote}, {QStringLiteral("Second"), Euros(2), QVariant()}});
 
-    const TQRPage page = Report.Prepare().Pages[0];
+    const TQRPage page = Report.Prepare().Page(0);
 
     const QList<TQRItem> lines = Texts(page, QStringLiteral("Note"));
     ASSERT_GT(lines.size(), 3);
@@ -170,7 +171,7 @@ TEST_F(ReportLayout, FixedBoxPrintsOnlyTheLinesThatFit) {
     const QString oneWord = QString(80, QLatin1Char('x'));
     Open({{QStringLiteral("Premier"), Euros(1), words}, {QStringLiteral("Second"), Euros(2), oneWord}});
 
-    const TQRPage page = Report.Prepare().Pages[0];
+    const TQRPage page = Report.Prepare().Page(0);
 
     // Three 8-point lines need 9.7 mm: two fit in 8.7 mm.
     const QList<TQRItem> lines = Texts(page, QStringLiteral("Note"));
@@ -190,7 +191,7 @@ TEST_F(ReportLayout, AutoSizeElementPrintsEachLineOfItsText) {
     note->AutoStretch = true;
     Open({{QStringLiteral("Premier"), Euros(1), QStringLiteral("ligne un\r\nligne deux, plus longue")}});
 
-    const QList<TQRItem> lines = Texts(Report.Prepare().Pages[0], QStringLiteral("Note"));
+    const QList<TQRItem> lines = Texts(Report.Prepare().Page(0), QStringLiteral("Note"));
 
     ASSERT_EQ(TextsOf(lines),
               QStringList({QStringLiteral("ligne un"), QStringLiteral("ligne deux, plus longue")}));
@@ -206,7 +207,7 @@ TEST_F(ReportLayout, AutoSizeElementThatWordWrapsBreaksOnlyAtTheBandsEdge) {
     Open({{QStringLiteral("Premier"), Euros(1), QStringLiteral("court")},
           {QStringLiteral("Second"), Euros(2), longNote}});
 
-    const QList<TQRItem> lines = Texts(Report.Prepare().Pages[0], QStringLiteral("Note"));
+    const QList<TQRItem> lines = Texts(Report.Prepare().Page(0), QStringLiteral("Note"));
 
     ASSERT_GT(lines.size(), 2);
     EXPECT_EQ(lines[0].Text, QStringLiteral("court"));
@@ -235,7 +236,7 @@ TEST_F(ReportLayout, PrintHookSeesEachTextThatIsNotEmptyAndMayChangeIt) {
           {QStringLiteral("c"), Euros(2), QVariant()},
           {QStringLiteral("d"), Euros(3), QStringLiteral("dernière")}});
 
-    const TQRPage page = Report.Prepare().Pages[0];
+    const TQRPage page = Report.Prepare().Page(0);
 
     EXPECT_EQ(noteTexts, QStringList({QStringLiteral("première"), QStringLiteral("dernière")}));
     EXPECT_EQ(senders, QList<TQRPrintable*>({note, note}));
@@ -257,7 +258,7 @@ TEST_F(ReportLayout, BandFrameSwitchedOnByAHookUnderlinesTheBandBeingPrinted) {
           {QStringLiteral("c"), Euros(3), QStringLiteral("note")},
           {QStringLiteral("d"), Euros(4), QVariant()}});
 
-    const TQRPage page = Report.Prepare().Pages[0];
+    const TQRPage page = Report.Prepare().Page(0);
 
     const QList<TQRItem> lines = Lines(page, QStringLiteral("Detail"));
     ASSERT_EQ(lines.size(), 2);
@@ -285,7 +286,7 @@ TEST_F(ReportLayout, ElementFrameBoxesTheElement) {
     name->Frame.DrawLeft = true;
     Open(NamedRows(1));
 
-    const TQRPage page = Report.Prepare().Pages[0];
+    const TQRPage page = Report.Prepare().Page(0);
 
     QList<QLineF> box;
     for (const TQRItem& line : Lines(page, QStringLiteral("Title"))) {
@@ -300,7 +301,7 @@ TEST_F(ReportLayout, ElementFrameBoxesTheElement) {
     EXPECT_EQ(nameLines[0].Line, QLineF(40.0, DetailTop(0) + 2.0, 40.0, DetailTop(0) + 6.5));
 }
 
-TEST_F(ReportLayout, WalkEndsOnTheLastRowAndTellsTheBoundControlsOfEveryMove) {
+TEST_F(ReportLayout, LayoutLeavesTheCursorOnTheLastRowInOneMove) {
     struct CursorLog : TDataSetObserver {
         void DataEvent(TDataEvent event, int recordIndex) override {
             if (event == TDataEvent::CursorMoved)
@@ -309,16 +310,18 @@ TEST_F(ReportLayout, WalkEndsOnTheLastRowAndTellsTheBoundControlsOfEveryMove) {
         QList<int> Rows;
     } log;
     Field(QStringLiteral("Name"), QStringLiteral("NOM"), 0.0, 2.0, 40.0, 4.5);
-    Open(NamedRows(4));
+    Open(NamedRows(40));
     Data->SetRecNo(2);
     Data->AddObserver(&log);
 
-    Report.Prepare();
+    const TQRDocument document = Report.Prepare();
     Data->RemoveObserver(&log);
 
-    EXPECT_EQ(log.Rows, QList<int>({0, 1, 2, 3}));
-    EXPECT_EQ(Data->RecNo(), 3);
+    // The grid bound to the rows follows one move, not one per row.
+    EXPECT_EQ(log.Rows, QList<int>({39}));
+    EXPECT_EQ(Data->RecNo(), 39);
     EXPECT_TRUE(Data->Eof());
+    EXPECT_EQ(Texts(document.Page(0), QStringLiteral("Name")).value(0).Text, QStringLiteral("Client 0"));
 }
 
 TEST_F(ReportLayout, EmptyDataSetGivesOnePage) {
@@ -358,9 +361,146 @@ TEST_F(ReportLayout, EmptyDataSetGivesOnePage) {
 
         const TQRDocument document = Report.Prepare();
 
-        ASSERT_EQ(document.Pages.size(), 1) << c.what;
-        EXPECT_EQ(AllTexts(document.Pages[0]), c.texts) << c.what;
+        ASSERT_EQ(document.PageCount(), 1) << c.what;
+        EXPECT_EQ(AllTexts(document.Page(0)), c.texts) << c.what;
         EXPECT_EQ(hooked.size(), c.texts.size() - 1) << c.what;
         EXPECT_FALSE(hooked.contains(QStringLiteral("Name"))) << c.what;
     }
+}
+
+TEST_F(ReportLayout, LaysOutPagesAsTheyAreAskedForAndTheSameAsAtOnce) {
+    Field(QStringLiteral("Name"), QStringLiteral("NOM"), 0.0, 2.0, 40.0, 4.5);
+    Open(NamedRows(100));
+    const TQRDocument whole = Report.Prepare();
+    ASSERT_EQ(whole.PageCount(), 8);
+
+    TQRLayout layout(Report);
+    EXPECT_EQ(layout.Document().PageCount(), 0);
+    layout.LayOutPages(2);
+
+    // The second page is final once the first band of the third is placed, and no row later.
+    EXPECT_EQ(layout.Document().PageCount(), 2);
+    EXPECT_FALSE(layout.Complete());
+    EXPECT_EQ(layout.RowsDone(), 2 * 13 + 1);
+    EXPECT_EQ(layout.RowCount(), 100);
+    EXPECT_TRUE(layout.Document().Page(2).Items.isEmpty());
+    layout.LayOutAll();
+    EXPECT_TRUE(layout.Complete());
+    EXPECT_EQ(layout.RowsDone(), 100);
+    ASSERT_EQ(layout.Document().PageCount(), 8);
+    for (int page = 0; page < 8; ++page) {
+        const QList<TQRItem> items = layout.Document().Page(page).Items;
+        const QList<TQRItem> expected = whole.Page(page).Items;
+        ASSERT_EQ(items.size(), expected.size()) << page;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].Text, expected[i].Text) << page;
+            EXPECT_EQ(items[i].Rect, expected[i].Rect) << page;
+        }
+    }
+}
+
+TEST_F(ReportLayout, DocumentNeedsNeitherTheReportNorItsRowsOnceLaidOut) {
+    TQRDocument document;
+    {
+        TMemoryDataSet data({{QStringLiteral("NOM"), TFieldType::String}}, NamedRows(30));
+        data.Open();
+        TQuickRep report(nullptr, QStringLiteral("Passager"));
+        report.DataSet = &data;
+        auto* band = new TQRBand(&report, QStringLiteral("Band"), TQRBandType::Detail, DetailHeight);
+        auto* name = new TQRDBText(band, QStringLiteral("Name"), QStringLiteral("NOM"));
+        name->SetBounds(0.0, 2.0, 40.0, 4.5);
+        name->Font = QFont(QStringLiteral("Arial"), 12, QFont::Bold);
+        document = report.Prepare();
+    }
+
+    const QList<TQRItem> names = Texts(document.Page(2), QStringLiteral("Name"));
+
+    // Without a page header, 13 bands a page.
+    ASSERT_EQ(names.size(), 30 - 2 * 13);
+    EXPECT_EQ(names[0].Text, QStringLiteral("Client 26"));
+    EXPECT_EQ(names[0].Font.pointSize(), 12);
+    EXPECT_TRUE(names[0].Font.bold());
+}
+
+TEST_F(ReportLayout, PagesKeepTheFramesTheirBandsWerePrintedWith) {
+    TQRDBText* note = Field(QStringLiteral("Note"), QStringLiteral("NOTE"), 0.0, 2.0, 100.0, 4.5);
+    note->OnPrint = [this](TQRPrintable*, QString&) { Detail->Frame.DrawBottom = true; };
+    QList<QVariantList> rows = NamedRows(30);
+    rows[20][2] = QStringLiteral("note");
+    Open(rows);
+
+    const TQRDocument document = Report.Prepare();
+    // Frames changed after the layout belong to the next one.
+    Detail->Frame.DrawTop = true;
+    Detail->Frame.DrawBottom = false;
+
+    EXPECT_TRUE(Lines(document.Page(0), QStringLiteral("Detail")).isEmpty());
+    // The note is on the eighth place of the second page: that band and the five below it.
+    const QList<double> lines = BandLineHeights(document.Page(1), QStringLiteral("Detail"));
+    ASSERT_EQ(lines.size(), 13 - 7);
+    EXPECT_NEAR(lines[0], DetailTop(8), Near);
+    EXPECT_EQ(BandLineHeights(document.Page(2), QStringLiteral("Detail")).size(), 4);
+}
+
+TEST_F(ReportLayout, BandTallerThanAPageContinuesOnTheNextPages) {
+    auto* title = new TQRLabel(Header, QStringLiteral("Title"), QStringLiteral("Titre"));
+    title->SetBounds(0.0, 0.0, 100.0, 4.5);
+    Field(QStringLiteral("Name"), QStringLiteral("NOM"), 0.0, 2.0, 40.0, 4.5);
+    TQRDBText* note = Field(QStringLiteral("Note"), QStringLiteral("NOTE"), 50.0, 2.0, 100.0, 5.0);
+    note->WordWrap = true;
+    note->AutoStretch = true;
+    note->Font = QFont(QStringLiteral("Arial"), 8);
+    Detail->Frame = {.DrawTop = true, .DrawBottom = true, .DrawLeft = true};
+    QStringList words;
+    for (int i = 0; i < 2500; ++i)
+        words << QStringLiteral("mot%1").arg(i);
+    Open({{QStringLiteral("Premier"), Euros(1), QVariant()},
+          {QStringLiteral("Long"), Euros(2), words.join(QLatin1Char(' '))},
+          {QStringLiteral("Dernier"), Euros(3), QVariant()}});
+
+    const TQRDocument document = Report.Prepare();
+
+    // The first page holds the first block; the long one starts a page and fills the next ones.
+    ASSERT_GE(document.PageCount(), 3);
+    EXPECT_EQ(TextsOf(Texts(document.Page(0), QStringLiteral("Name"))),
+              QStringList({QStringLiteral("Premier")}));
+    QStringList printed;
+    double bottomLine = -1.0;
+    for (int page = 1; page < document.PageCount(); ++page) {
+        const TQRPage items = document.Page(page);
+        EXPECT_EQ(TextsOf(Texts(items, QStringLiteral("Title"))), QStringList({QStringLiteral("Titre")}))
+            << page;
+        const QList<TQRItem> lines = Texts(items, QStringLiteral("Note"));
+        ASSERT_FALSE(lines.isEmpty()) << page;
+        // Each slice goes on where the last stopped, right below the page header.
+        EXPECT_NEAR(lines[0].Rect.top(), page == 1 ? DetailTop(0) + 2.0 : DetailTop(0), Near) << page;
+        for (const TQRItem& item : items.Items) {
+            if (item.Kind == TQRItemKind::Text) {
+                EXPECT_LE(item.Rect.bottom(), 297.0 - Margin + Near) << page;
+            } else {
+                EXPECT_LE(std::max(item.Line.y1(), item.Line.y2()), 297.0 - Margin + Near) << page;
+                EXPECT_GE(std::min(item.Line.y1(), item.Line.y2()), Margin + HeaderHeight - Near) << page;
+            }
+        }
+        printed << TextsOf(lines);
+        // The band's sides run along each slice; its top and bottom edges close its first and last.
+        const QList<TQRItem> frame = Lines(items, QStringLiteral("Detail"));
+        const QList<double> edges = BandLineHeights(items, QStringLiteral("Detail"));
+        EXPECT_EQ(frame.size() - edges.size(), page == document.PageCount() - 1 ? 2 : 1) << page;
+        if (page == 1) {
+            EXPECT_NEAR(edges.value(0), DetailTop(0), Near);
+        }
+        if (page == document.PageCount() - 1)
+            bottomLine = edges.value(edges.size() - 2);
+    }
+    EXPECT_EQ(printed.join(QLatin1Char(' ')), words.join(QLatin1Char(' ')));
+    EXPECT_EQ(Texts(document.Page(1), QStringLiteral("Name")).size(), 1);
+    const TQRPage last = document.Page(document.PageCount() - 1);
+    const QList<TQRItem> lastLines = Texts(last, QStringLiteral("Note"));
+    // The band ends as far below its note as it did before the note grew it.
+    EXPECT_NEAR(bottomLine, lastLines.last().Rect.bottom() + DetailHeight - 2.0 - 5.0, Near);
+    // The next block follows the long one's end.
+    const QList<TQRItem> next = Texts(last, QStringLiteral("Name"));
+    ASSERT_EQ(TextsOf(next), QStringList({QStringLiteral("Dernier")}));
+    EXPECT_NEAR(next[0].Rect.top(), bottomLine + 2.0, Near);
 }

@@ -1,8 +1,12 @@
+#include "MemoryDataSet.h"
 #include "ReportInspect.h"
 
 #include "platform/Error.h"
+#include "platform/report/QRBand.h"
+#include "platform/report/QRDBText.h"
 #include "platform/report/QRPainter.h"
 #include "platform/report/QRPdfWriter.h"
+#include "platform/report/QuickRep.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,11 +41,18 @@ TQRItem LineItem(const QLineF& line, double width) {
 
 // A document of the given number of pages, each naming its number.
 TQRDocument NumberedPages(int count) {
-    TQRDocument document;
-    document.Title = QStringLiteral("Essai");
+    QList<QVariantList> rows;
     for (int page = 1; page <= count; ++page)
-        document.Pages << TQRPage{{TextItem(QStringLiteral("Page %1").arg(page), QRectF(20, 20, 30, 5))}};
-    return document;
+        rows << QVariantList{QStringLiteral("Page %1").arg(page)};
+    TMemoryDataSet data({{QStringLiteral("NOM"), TFieldType::String}}, rows);
+    data.Open();
+    TQuickRep report(nullptr, QStringLiteral("Essai"));
+    report.ReportTitle = QStringLiteral("Essai");
+    report.DataSet = &data;
+    // Two bands of 250 mm do not fit on one page.
+    auto* band = new TQRBand(&report, QStringLiteral("Detail"), TQRBandType::Detail, 250.0);
+    new TQRDBText(band, QStringLiteral("Name"), QStringLiteral("NOM"));
+    return report.Prepare();
 }
 
 int Dots(double millimetres) {
@@ -80,10 +91,37 @@ TEST(QRPainter, PaintsTextsAndLinesInMillimetresAtTheDevicesResolution) {
     EXPECT_FALSE(HasInk(image, QRectF(102, 59.5, 5, 1)));
 }
 
-TEST(QRPainter, PdfHasOnePagePerLaidOutPage) {
-    WriteReportPdf(NumberedPages(3), QStringLiteral("essai.pdf"));
+TEST(QRPainter, PdfHasOnePagePerLaidOutPageAndTellsItsProgress) {
+    QList<std::pair<int, int>> steps;
+
+    EXPECT_TRUE(
+        WriteReportPdf(NumberedPages(3), QStringLiteral("essai.pdf"), [&steps](int painted, int total) {
+            steps << std::pair(painted, total);
+            return true;
+        }));
 
     EXPECT_EQ(PdfPageCount(QStringLiteral("essai.pdf")), 3);
+    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}}));
+}
+
+TEST(QRPainter, PdfStoppedByItsProgressLeavesTheFileAsItWas) {
+    for (const bool existed : {false, true}) {
+        QFile::remove(QStringLiteral("essai.pdf"));
+        if (existed) {
+            QFile old(QStringLiteral("essai.pdf"));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("ancien");
+        }
+
+        EXPECT_FALSE(WriteReportPdf(NumberedPages(4), QStringLiteral("essai.pdf"),
+                                    [](int painted, int) { return painted < 2; }));
+
+        EXPECT_EQ(QFile::exists(QStringLiteral("essai.pdf")), existed);
+        if (existed) {
+            EXPECT_EQ(FileBytes(QStringLiteral("essai.pdf")), QByteArray("ancien"));
+        }
+        EXPECT_EQ(QDir::current().entryList(QDir::Files).size(), existed ? 1 : 0) << existed;
+    }
 }
 
 TEST(QRPainter, DeviceGetsOnlyThePagesInItsRanges) {

@@ -16,11 +16,13 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ReportInspect;
@@ -81,7 +83,7 @@ TEST_F(ReportPreview, OpensOnItsFirstPageOfAllOnAnA4PrinterModallyOrNot) {
             ASSERT_NE(preview, nullptr);
             EXPECT_EQ(preview->isModal(), modal);
             EXPECT_EQ(preview->windowTitle(), QStringLiteral("Aperçu avant impression - Liste"));
-            EXPECT_EQ(preview->Document().Pages.size(), 3);
+            EXPECT_EQ(preview->Document().PageCount(), 3);
             EXPECT_EQ(preview->PageCount(), 3);
             EXPECT_EQ(preview->CurrentPage(), 1);
             EXPECT_EQ(preview->SpinBoxPage->text(), QStringLiteral("Page 1 / 3"));
@@ -101,6 +103,108 @@ TEST_F(ReportPreview, OpensOnItsFirstPageOfAllOnAnA4PrinterModallyOrNot) {
 
         EXPECT_EQ(shown, 1);
     }
+}
+
+TEST_F(ReportPreview, ShowsItsFirstPageWhileTheRestIsLaidOutAndTheCountOnceKnown) {
+    struct Seen {
+        bool FromPreview;
+        int Pages;
+        QString Counter;
+        TShownProgress Step;
+    };
+    QList<Seen> seen;
+    Answers.OnProgress = [&seen](const TShownProgress& step) {
+        auto* preview = qobject_cast<TQRPreview*>(step.Parent);
+        seen << Seen{preview != nullptr, preview != nullptr ? preview->PageCount() : -1,
+                     preview != nullptr ? preview->SpinBoxPage->text() : QString(), step};
+        if (preview != nullptr) {
+            const QImage page = preview->PageView->grab().toImage();
+            QImage blank(page.size(), page.format());
+            blank.fill(Qt::white);
+            EXPECT_NE(page, blank);
+        }
+        return true;
+    };
+    QString counter;
+    Answers.OnPreview = [&counter](QWidget* widget) {
+        counter = qobject_cast<TQRPreview*>(widget)->SpinBoxPage->text();
+    };
+
+    Report.PreviewModeless(nullptr);
+
+    // A step before each page: the second is final once the first row of the third is laid out.
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].FromPreview);
+    EXPECT_EQ(seen[0].Pages, 1);
+    EXPECT_EQ(seen[0].Counter, QStringLiteral("Page 1 / ?"));
+    EXPECT_EQ(seen[0].Step.Title, QStringLiteral("Liste"));
+    EXPECT_EQ(seen[0].Step.Text, QStringLiteral("Mise en page de « Liste »..."));
+    EXPECT_EQ(seen[0].Step.Done, 14);
+    EXPECT_EQ(seen[0].Step.Total, 39);
+    EXPECT_EQ(seen[1].Pages, 2);
+    EXPECT_EQ(seen[1].Step.Done, 27);
+    EXPECT_EQ(counter, QStringLiteral("Page 1 / 3"));
+    EXPECT_EQ(Data->RecNo(), 38);
+}
+
+TEST_F(ReportPreview, StoppedLayoutClosesThePreviewAndTheNextRequestShowsItWhole) {
+    int steps = 0;
+    Answers.OnProgress = [&steps](const TShownProgress&) { return ++steps < 2; };
+    int shown = 0;
+    int pages = 0;
+    Answers.OnPreview = [&](QWidget* widget) {
+        ++shown;
+        pages = qobject_cast<TQRPreview*>(widget)->PageCount();
+    };
+
+    Report.PreviewModeless(nullptr);
+
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(shown, 0);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        EXPECT_EQ(qobject_cast<TQRPreview*>(window), nullptr);
+    }
+
+    Answers.OnProgress = {};
+    Report.PreviewModeless(nullptr);
+
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(pages, 3);
+}
+
+TEST_F(ReportPreview, OpensWithinTheScreenWithEveryButtonInView) {
+    Answers.OnPreview = [](QWidget* widget) {
+        auto* preview = qobject_cast<TQRPreview*>(widget);
+        const QRect available = preview->screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(preview->frameGeometry()))
+            << preview->frameGeometry().width() << "x" << preview->frameGeometry().height();
+        preview->show();
+        QApplication::processEvents();
+        for (QAction* action : preview->ToolBarPreview->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QWidget* button = preview->ToolBarPreview->widgetForAction(action);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->isVisible()) << action->objectName().toStdString();
+        }
+        for (QAction* action : {preview->ActionPrint, preview->ActionSavePdf}) {
+            const auto buttons = preview->ToolBarPreview->findChildren<QToolButton*>();
+            EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [action](const QToolButton* button) {
+                return button->defaultAction() == action && button->isVisible() &&
+                       button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+            })) << action->objectName().toStdString();
+        }
+        const auto* overflow =
+            preview->ToolBarPreview->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        EXPECT_TRUE(overflow == nullptr || !overflow->isVisible());
+        // Every button shows an icon, none falls back to its text.
+        for (QAction* action : preview->findChildren<QAction*>())
+            if (action->objectName().startsWith(QStringLiteral("Action"))) {
+                EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+            }
+        preview->close();
+    };
+    Report.PreviewModal(nullptr);
 }
 
 TEST_F(ReportPreview, ButtonsSpeakFrench) {
@@ -362,6 +466,54 @@ TEST_F(ReportPreview, ExistingFileIsReplacedOnlyWhenTheUserConfirms) {
         EXPECT_EQ(FileBytes(QStringLiteral("liste.pdf")) == "ancien", answer == mrNo);
         EXPECT_EQ(PdfPageCount(QStringLiteral("liste.pdf")), answer == mrYes ? 3 : -1);
     }
+}
+
+TEST_F(ReportPreview, SavingShowsItsProgressAndStoppingItLeavesTheFileAsItWas) {
+    for (const bool existed : {false, true}) {
+        QFile::remove(QStringLiteral("liste.pdf"));
+        if (existed)
+            WriteFile(QStringLiteral("liste.pdf"), QByteArrayLiteral("ancien"));
+        QList<TShownProgress> steps;
+        Answers.OnProgress = [&steps](const TShownProgress& step) {
+            if (step.Title != QStringLiteral("Enregistrer en PDF"))
+                return true;
+            steps << step;
+            return step.Done < 1;
+        };
+
+        SavePdf(QDir::current().filePath(QStringLiteral("liste.pdf")));
+
+        ASSERT_EQ(steps.size(), 2);
+        EXPECT_EQ(steps[0].Title, QStringLiteral("Enregistrer en PDF"));
+        EXPECT_EQ(steps[0].Text, QStringLiteral("Enregistrement de « liste.pdf »..."));
+        EXPECT_EQ(steps[1].Done, 1);
+        EXPECT_EQ(steps[1].Total, 3);
+        EXPECT_EQ(QDir::current().entryList(QDir::Files).size(), existed ? 1 : 0);
+        if (existed) {
+            EXPECT_EQ(FileBytes(QStringLiteral("liste.pdf")), QByteArrayLiteral("ancien"));
+        }
+    }
+}
+
+TEST_F(ReportPreview, StoppedPrintToAFileLeavesNoFile) {
+    const QString path = QDir::current().filePath(QStringLiteral("imprime.pdf"));
+    Answers.OnModal = [&path](QDialog* dialog) {
+        qobject_cast<QPrintDialog*>(dialog)->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    };
+    int steps = 0;
+    Answers.OnProgress = [&steps](const TShownProgress& step) {
+        if (step.Text != QStringLiteral("Impression de « Liste »..."))
+            return true;
+        ++steps;
+        return step.Done < 2;
+    };
+    Answers.OnPreview = [](QWidget* widget) { qobject_cast<TQRPreview*>(widget)->ActionPrint->trigger(); };
+
+    Report.PreviewModal(nullptr);
+
+    EXPECT_EQ(steps, 3);
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(ReportPreview, CancelledSaveWritesNothing) {

@@ -55,8 +55,8 @@ TEST_F(BilanReport, ListsTheRowsOfTheStatementGridInItsOrderWithoutNotes) {
 
     const TQRDocument document = Prepare();
 
-    ASSERT_EQ(document.Pages.size(), 1);
-    const TQRPage& page = document.Pages[0];
+    ASSERT_EQ(document.PageCount(), 1);
+    const TQRPage& page = document.Page(0);
     // An empty value shows as nothing in the grid and prints nothing.
     const char* fields[] = {"QRDBTextNom", "QRDBTextChambre", "QRDBText1",
                             "QRDBText2",   "QRDBText3",       "QRDBText4"};
@@ -87,7 +87,7 @@ TEST_F(BilanReport, ListsTheRowsOfTheStatementGridInItsOrderWithoutNotes) {
 TEST_F(BilanReport, PrintsEachItemOfALineInPlace) {
     ShowYear(QStringLiteral("2006"));
 
-    const TQRPage page = Prepare().Pages[0];
+    const TQRPage page = Prepare().Page(0);
 
     const double top = LineTop + ItemTop;
     ExpectTexts(page, {
@@ -113,8 +113,8 @@ TEST_F(BilanReport, EmptyStatementGivesOnePageWithoutLines) {
 
     const TQRDocument document = Prepare();
 
-    ASSERT_EQ(document.Pages.size(), 1);
-    EXPECT_TRUE(document.Pages[0].Items.isEmpty());
+    ASSERT_EQ(document.PageCount(), 1);
+    EXPECT_TRUE(document.Page(0).Items.isEmpty());
 }
 
 TEST_F(BilanReport, RoomLabelStaysWhenTheRentedGoodIsRenamed) {
@@ -122,7 +122,7 @@ TEST_F(BilanReport, RoomLabelStaysWhenTheRentedGoodIsRenamed) {
     Form->ApplyRentedGoodName();
     ShowYear(QStringLiteral("2006"));
 
-    const TQRPage page = Prepare().Pages[0];
+    const TQRPage page = Prepare().Page(0);
 
     EXPECT_EQ(Form->DBGridBilan->Columns().value(1).Title, QStringLiteral("GÎTE"));
     EXPECT_EQ(TextsOf(Texts(page, QStringLiteral("QRLabelChambre"))),

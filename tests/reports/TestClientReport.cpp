@@ -37,8 +37,8 @@ TEST_F(ClientReportRows, PrintsEveryElementInPlace) {
 
     const TQRDocument document = Prepare();
 
-    ASSERT_EQ(document.Pages.size(), 1);
-    const TQRPage& page = document.Pages[0];
+    ASSERT_EQ(document.PageCount(), 1);
+    const TQRPage& page = document.Page(0);
     const double top = DetailTop + 2 * BlockHeight;
     const QList<TQRItem> names = Texts(page, QStringLiteral("QRDBTextClientNom"));
     ASSERT_EQ(TextsOf(names),
@@ -69,13 +69,13 @@ TEST_F(ClientReportRows, UnderlinesFromTheFirstClientWithANoteAndEveryBlockOnThe
     const TQRDocument first = Prepare();
     const TQRDocument second = Prepare();
 
-    const QList<double> firstLines = BandLineHeights(first.Pages[0], QStringLiteral("QRBandClientList"));
+    const QList<double> firstLines = BandLineHeights(first.Page(0), QStringLiteral("QRBandClientList"));
     EXPECT_EQ(firstLines, QList<double>({DetailTop + 3 * BlockHeight, DetailTop + 4 * BlockHeight,
                                          DetailTop + 5 * BlockHeight}));
-    const QList<double> secondLines = BandLineHeights(second.Pages[0], QStringLiteral("QRBandClientList"));
+    const QList<double> secondLines = BandLineHeights(second.Page(0), QStringLiteral("QRBandClientList"));
     EXPECT_EQ(secondLines.size(), 5);
     EXPECT_EQ(secondLines.value(0), DetailTop + BlockHeight);
-    const TQRItem line = Lines(first.Pages[0], QStringLiteral("QRBandClientList")).value(0);
+    const TQRItem line = Lines(first.Page(0), QStringLiteral("QRBandClientList")).value(0);
     EXPECT_EQ(line.Line, QLineF(10.0, DetailTop + 3 * BlockHeight, 200.0, DetailTop + 3 * BlockHeight));
     EXPECT_EQ(line.Color, QColor(Qt::black));
     EXPECT_EQ(line.PenWidth, 1.0);
@@ -89,7 +89,7 @@ TEST_F(ClientReportRows, NoteLongerThanItsBoxMakesTheBlockTaller) {
             QStringLiteral("UPDATE TClient SET NOTE = '%1' WHERE NOM = 'Dupont'").arg(note));
     StartReports();
 
-    const TQRPage page = Prepare().Pages[0];
+    const TQRPage page = Prepare().Page(0);
 
     const QList<TQRItem> lines = Texts(page, QStringLiteral("QRDBTextClientNote"));
     ASSERT_GT(lines.size(), 4);
@@ -105,15 +105,51 @@ TEST_F(ClientReportRows, NoteLongerThanItsBoxMakesTheBlockTaller) {
                 DetailTop + grownBlock + 2.1, 1e-6);
 }
 
+TEST_F(ClientReportRows, NoteTallerThanAPageContinuesOnTheNextPagesWhole) {
+    QStringList sentences;
+    for (int i = 0; sentences.join(QLatin1Char(' ')).size() < 8000; ++i)
+        sentences << QStringLiteral(
+                         "Séjour %1 : arrivée tardive, chambre du fond, petit déjeuner à huit heures.")
+                         .arg(i);
+    const QString note = sentences.join(QLatin1Char(' '));
+    ExecSql(QStringLiteral("Quimbels.mdb"),
+            QStringLiteral("UPDATE TClient SET NOTE = '%1' WHERE NOM = 'Martin'").arg(note));
+    StartReports();
+
+    const TQRDocument document = Prepare();
+
+    ASSERT_GE(document.PageCount(), 2);
+    QStringList printed;
+    QStringList names;
+    for (int page = 0; page < document.PageCount(); ++page) {
+        const TQRPage items = document.Page(page);
+        EXPECT_EQ(TextsOf(Texts(items, QStringLiteral("QRLabelClientTitle"))),
+                  QStringList({QStringLiteral(" Liste des Clients")}));
+        for (const TQRItem& item : items.Items)
+            if (item.Kind == TQRItemKind::Text) {
+                EXPECT_LE(item.Rect.bottom(), 287.0 + 1e-6) << page;
+            }
+        const QList<TQRItem> noteLines = Texts(items, QStringLiteral("QRDBTextClientNote"));
+        for (const TQRItem& line : noteLines)
+            if (line.Text != QStringLiteral("Client fidèle"))
+                printed << line.Text;
+        names << TextsOf(Texts(items, QStringLiteral("QRDBTextClientNom")));
+    }
+    EXPECT_EQ(printed.join(QLatin1Char(' ')), note);
+    EXPECT_EQ(names,
+              QStringList({QStringLiteral("Dupont"), QStringLiteral("Martin"), QStringLiteral("Le Goff"),
+                           QStringLiteral("Bernard"), QStringLiteral("Petit")}));
+}
+
 TEST_F(ClientReport, EmptyTablePrintsTheTitleAndOneBlockOfLabels) {
     StartReports();
 
     const TQRDocument document = Prepare();
 
-    ASSERT_EQ(document.Pages.size(), 1);
-    EXPECT_EQ(AllTexts(document.Pages[0]),
+    ASSERT_EQ(document.PageCount(), 1);
+    EXPECT_EQ(AllTexts(document.Page(0)),
               QStringList({QStringLiteral(" Liste des Clients"), QStringLiteral("Note:")}));
-    EXPECT_NEAR(Texts(document.Pages[0], QStringLiteral("QRLabelNote")).value(0).Rect.top(), DetailTop + 21.2,
+    EXPECT_NEAR(Texts(document.Page(0), QStringLiteral("QRLabelNote")).value(0).Rect.top(), DetailTop + 21.2,
                 1e-6);
-    EXPECT_TRUE(Lines(document.Pages[0], QStringLiteral("QRBandClientList")).isEmpty());
+    EXPECT_TRUE(Lines(document.Page(0), QStringLiteral("QRBandClientList")).isEmpty());
 }

@@ -41,7 +41,7 @@ protected:
 TEST_F(PeriodReportRows, PrintsEveryElementInPlaceWithAmountsThroughTheirMask) {
     StartReports();
 
-    const TQRPage page = Prepare().Pages[0];
+    const TQRPage page = Prepare().Page(0);
 
     const double top = DetailTop + 2.1;
     ExpectTexts(page,
@@ -71,7 +71,7 @@ TEST_F(PeriodReportRows, PrintsEveryElementInPlaceWithAmountsThroughTheirMask) {
 TEST_F(PeriodReportRows, NoteLongerThanTwoLinesIsCut) {
     StartReports();
 
-    const TQRPage page = Prepare().Pages[0];
+    const TQRPage page = Prepare().Page(0);
 
     const QList<TQRItem> lines = Texts(page, QStringLiteral("QRDBText1"));
     ASSERT_EQ(lines.size(), 2);
@@ -89,11 +89,11 @@ TEST_F(PeriodReportRows, UnderlinesFromTheFirstPeriodWithANoteAndEveryBlockOnThe
     const TQRDocument first = Prepare();
     const TQRDocument second = Prepare();
 
-    const QList<double> firstLines = BandLineHeights(first.Pages[0], QStringLiteral("QRBandPeriodList"));
+    const QList<double> firstLines = BandLineHeights(first.Page(0), QStringLiteral("QRBandPeriodList"));
     ASSERT_EQ(firstLines.size(), 2);
     EXPECT_NEAR(firstLines[0], DetailTop + 3 * BlockHeight, 1e-9);
     EXPECT_NEAR(firstLines[1], DetailTop + 4 * BlockHeight, 1e-9);
-    EXPECT_EQ(BandLineHeights(second.Pages[0], QStringLiteral("QRBandPeriodList")).size(), 4);
+    EXPECT_EQ(BandLineHeights(second.Page(0), QStringLiteral("QRBandPeriodList")).size(), 4);
 }
 
 TEST_F(PeriodReport, EmptyTablePrintsOneBlockWithAmountsAtZero) {
@@ -101,11 +101,11 @@ TEST_F(PeriodReport, EmptyTablePrintsOneBlockWithAmountsAtZero) {
 
     const TQRDocument document = Prepare();
 
-    ASSERT_EQ(document.Pages.size(), 1);
-    EXPECT_EQ(AllTexts(document.Pages[0]),
+    ASSERT_EQ(document.PageCount(), 1);
+    EXPECT_EQ(AllTexts(document.Page(0)),
               QStringList({QStringLiteral(" Liste des Périodes"), QStringLiteral("Chambre n°"),
                            QStringLiteral("Du :"), QStringLiteral("Au :"), QStringLiteral("Accompte :"),
                            QStringLiteral("0,00 €"), QStringLiteral("Tarif :"), QStringLiteral("0,00 €"),
                            QStringLiteral("Note :")}));
-    EXPECT_TRUE(Lines(document.Pages[0], QStringLiteral("QRBandPeriodList")).isEmpty());
+    EXPECT_TRUE(Lines(document.Page(0), QStringLiteral("QRBandPeriodList")).isEmpty());
 }

@@ -32,8 +32,8 @@ protected:
             ++Seen.Count;
             Seen.Modal = preview->isModal();
             Seen.Title = preview->Document().Title;
-            Seen.Pages = preview->Document().Pages.size();
-            Seen.Items = preview->Document().Pages.value(0).Items.size();
+            Seen.Pages = preview->Document().PageCount();
+            Seen.Items = preview->Document().Page(0).Items.size();
         };
     }
 

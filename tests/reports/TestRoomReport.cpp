@@ -27,7 +27,7 @@ protected:
 TEST_F(RoomReportRows, PrintsEveryElementInPlace) {
     StartReports();
 
-    const TQRPage page = Prepare().Pages[0];
+    const TQRPage page = Prepare().Page(0);
 
     ExpectTexts(page,
                 {
@@ -47,7 +47,7 @@ TEST_F(RoomReportRows, PrintsEveryElementInPlace) {
 TEST_F(RoomReportRows, UnderlinesEveryBlockTheFirstIncluded) {
     StartReports();
 
-    const TQRPage page = Prepare().Pages[0];
+    const TQRPage page = Prepare().Page(0);
 
     const QList<double> lines = BandLineHeights(page, QStringLiteral("QRBandRoomList"));
     ASSERT_EQ(lines.size(), 3);
@@ -60,11 +60,11 @@ TEST_F(RoomReport, EmptyTablePrintsTheTitleAndOneUnderlinedBlockOfLabels) {
 
     const TQRDocument document = Prepare();
 
-    ASSERT_EQ(document.Pages.size(), 1);
-    EXPECT_EQ(AllTexts(document.Pages[0]),
+    ASSERT_EQ(document.PageCount(), 1);
+    EXPECT_EQ(AllTexts(document.Page(0)),
               QStringList({QStringLiteral(" Liste des Chambres"), QStringLiteral("Chambre n°"),
                            QStringLiteral("Désignation :")}));
-    const QList<double> lines = BandLineHeights(document.Pages[0], QStringLiteral("QRBandRoomList"));
+    const QList<double> lines = BandLineHeights(document.Page(0), QStringLiteral("QRBandRoomList"));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_NEAR(lines[0], DetailTop + BlockHeight, 1e-9);
 }
