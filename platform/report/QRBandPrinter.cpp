@@ -41,13 +41,16 @@ int TQRBandPrinter::AddFont(const QFont& font) {
     return static_cast<int>(FFonts.size()) - 1;
 }
 
+double TQRBandPrinter::WrapWidth(const TQRElementDesign& element) const {
+    return element.AutoSize ? FMargins.Width - element.Left : element.Width;
+}
+
 QStringList TQRBandPrinter::Lines(const TQRElementDesign& element, const QString& text) const {
     if (text.isEmpty())
         return {};
     if (!element.WordWrap)
         return TQRTextMetrics::Paragraphs(text);
-    return FFonts[static_cast<size_t>(element.Font)].Metrics.WrappedLines(
-        text, element.AutoSize ? FMargins.Width - element.Left : element.Width);
+    return FFonts[static_cast<size_t>(element.Font)].Metrics.WrappedLines(text, WrapWidth(element));
 }
 
 double TQRBandPrinter::StretchedHeight(const TQRElementDesign& element, qsizetype lineCount) const {
@@ -71,7 +74,12 @@ double TQRBandPrinter::Print(const TQRBandDesign& band, const std::vector<QStrin
     for (qsizetype e = 0; e < band.Elements.size(); ++e) {
         const TQRElementDesign& element = band.Elements[e];
         TFontMeasures& measures = FFonts[static_cast<size_t>(element.Font)];
-        QStringList lines = Lines(element, texts[textIndexes[e]]);
+        const QString& text = texts[textIndexes[e]];
+        // Most texts are one line that fits, whose measure is known: no need to split or break.
+        const bool oneLine = !text.isEmpty() && !text.contains(QLatin1Char('\n')) &&
+                             !text.contains(QLatin1Char('\r')) &&
+                             (!element.WordWrap || Width(measures, text) <= WrapWidth(element));
+        QStringList lines = oneLine ? QStringList{text} : Lines(element, text);
         const double lineHeight = measures.Metrics.LineHeight();
         const double height = StretchedHeight(element, lines.size());
         if (!element.AutoStretch && lines.size() > 1)

@@ -82,6 +82,8 @@ private:
     };
 
     double Width(TFontMeasures& measures, const QString& line);
+    // How wide a line of a word-wrapped element may be.
+    double WrapWidth(const TQRElementDesign& element) const;
 
     TQRMargins FMargins;
     std::vector<TFontMeasures> FFonts;

@@ -44,14 +44,14 @@ TQRLayout::TQRLayout(TQuickRep& report) : FBands(report.Bands()), FDataSet(repor
     }
     FLastFrames.assign(static_cast<size_t>(FBands.size()), NoFrames);
 
-    const bool hasRows = FDataSet != nullptr && FDataSet->Active() && !FDataSet->IsEmpty();
-    if (hasRows) {
+    // Putting the cursor on the last row settles a row being edited first, which may remove it.
+    if (FDataSet != nullptr && FDataSet->Active() && !FDataSet->IsEmpty())
         FDataSet->Last();
-        FRowCount = FDataSet->RecordCount();
+    FRowCount = FDataSet != nullptr && FDataSet->Active() ? FDataSet->RecordCount() : 0;
+    if (FRowCount > 0)
         FCurrentRow = 0;
-    }
     StartPage();
-    if (!hasRows) {
+    if (FRowCount == 0) {
         if (report.WhenEmpty == TQREmptyDataSet::EmptyDetail)
             PrintDetails(-1);
         Finish();
@@ -163,14 +163,13 @@ void TQRLayout::PlaceSlices(int bandIndex, double height) {
     QList<TQRItem> items;
     FDocument.FPrinter.Print(FDocument.FBands[bandIndex], FDocument.FTexts,
                              FRecord.data() + TQRDocument::TextsOffset, FDocument.FFrames[FRecord[1]], items);
-    const std::vector<quint32> record = std::move(FRecord);
+    std::vector<quint32> slice = std::move(FRecord);
+    slice[0] |= TQRDocument::SliceFlag;
     double from = 0.0;
     while (true) {
         const double to = NextSliceEnd(items, height, from, FDocument.FMargins.Bottom - FY);
-        FDocument.FRecords.insert(FDocument.FRecords.end(), record.begin(), record.end());
+        FDocument.FRecords.insert(FDocument.FRecords.end(), slice.begin(), slice.end());
         TQRDocument::AppendSliceBounds(FDocument.FRecords, from, to);
-        FDocument.FRecords[FDocument.FRecords.size() - record.size() - TQRDocument::SliceBoundsSize] |=
-            TQRDocument::SliceFlag;
         FY += to - from;
         FDetailOnPage = true;
         from = to;

@@ -91,6 +91,27 @@ TEST(QRPainter, PaintsTextsAndLinesInMillimetresAtTheDevicesResolution) {
     EXPECT_FALSE(HasInk(image, QRectF(102, 59.5, 5, 1)));
 }
 
+TEST(QRPainter, UnderlinedTextIsUnderlined) {
+    QImage images[2];
+    for (const bool underline : {false, true}) {
+        QImage& image = images[underline ? 1 : 0];
+        image = QImage(Dots(210), Dots(297), QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(DotsPerInch / 0.0254));
+        image.setDotsPerMeterY(qRound(DotsPerInch / 0.0254));
+        image.fill(Qt::white);
+        TQRItem item = TextItem(QStringLiteral("Note :"), QRectF(20, 30, 20, 5));
+        item.Ascent = 4.0;
+        item.Font.setUnderline(underline);
+        QPainter painter(&image);
+        PaintReportPage(painter, TQRPage{{item}});
+    }
+
+    // The same letters, and a line just below the baseline under them.
+    EXPECT_TRUE(HasInk(images[0], QRectF(20, 30, 10, 3.8)));
+    EXPECT_FALSE(HasInk(images[0], QRectF(21, 34.05, 8, 0.25)));
+    EXPECT_TRUE(HasInk(images[1], QRectF(21, 34.05, 8, 0.25)));
+}
+
 TEST(QRPainter, PdfHasOnePagePerLaidOutPageAndTellsItsProgress) {
     QList<std::pair<int, int>> steps;
 
