@@ -73,11 +73,13 @@ void FillRooms(const TRawDatabase& database) {
 }
 
 // Period i is the (i / RoomCount)-th stay of room i % RoomCount. Each stay of a room has its own
-// slot of the ten years and ends before the slot does, so no two stays of a room overlap.
+// slot of the ten years and ends before the slot does, so no two stays of a room overlap. With a
+// thousand stays a room, the slots are three days and every stay is one night.
 void FillPeriods(const TRawDatabase& database, int periodCount) {
     const int perRoom = std::max(1, periodCount / RoomCount);
     const int slotDays = SpanDays / perRoom;
-    if (slotDays <= LongestStay + 1)
+    const int longestStay = std::min(LongestStay, slotDays - 2);
+    if (longestStay < 1)
         throw std::runtime_error("Too many periods per room for ten years without overlap");
     TRawStatement insert(database, "INSERT INTO TPeriod (IDPERIODE, NOM, CHAMBRE, DATEDEBUT, DATEFIN, "
                                    "ACCOMPTE, TARIF, NOTE) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
@@ -85,9 +87,9 @@ void FillPeriods(const TRawDatabase& database, int periodCount) {
     for (int id = 0; id < periodCount; ++id) {
         const int room = id % RoomCount;
         const int stay = id / RoomCount;
-        const int nights = 1 + id % LongestStay;
+        const int nights = 1 + id % longestStay;
         const QDate start =
-            FirstDay.addDays(qint64(stay) * slotDays + (room * 37) % (slotDays - LongestStay));
+            FirstDay.addDays(qint64(stay) * slotDays + (room * 37) % (slotDays - longestStay));
         const QByteArray nom = ClientName(ClientOfPeriod(id)).toUtf8();
         const QByteArray chambre = RoomName(room).toUtf8();
         const QByteArray debut = IsoDate(start);
