@@ -50,6 +50,12 @@ TQRLayout::TQRLayout(TQuickRep& report) : FBands(report.Bands()), FDataSet(repor
     FRowCount = FDataSet != nullptr && FDataSet->Active() ? FDataSet->RecordCount() : 0;
     if (FRowCount > 0)
         FCurrentRow = 0;
+    // Room for a page header with each row at most, so that the records never move as they grow:
+    // a copy would hold them twice. Room that no record takes is never touched.
+    size_t recordsPerRow = 0;
+    for (const TQRBandDesign& band : FDocument.FBands)
+        recordsPerRow += TQRDocument::TextsOffset + static_cast<size_t>(band.Elements.size());
+    FDocument.FRecords.reserve(recordsPerRow * static_cast<size_t>(std::max(FRowCount, 1)));
     StartPage();
     if (FRowCount == 0) {
         if (report.WhenEmpty == TQREmptyDataSet::EmptyDetail)
