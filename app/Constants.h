@@ -53,5 +53,8 @@ inline const QString SqlBilanClientInterval =
     SqlBilanHead + QStringLiteral("((TPeriod.NOM = \"'NOM'\") AND (((TPeriod.DATEDEBUT >= 'DATED') AND "
                                   "(TPeriod.DATEDEBUT <= 'DATEF')) AND ((TPeriod.DATEFIN >= 'DATED') AND "
                                   "(TPeriod.DATEFIN <= 'DATEF'))))");
+// The statement of a selection box whose text names nothing: no period, the same columns.
+inline const QString SqlBilanNothing =
+    SqlBilanHead + QStringLiteral("((TPeriod.NOM IS NULL) AND (TPeriod.NOM IS NOT NULL))");
 
 } // namespace Constants

@@ -10,6 +10,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormActivation.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QCloseEvent>
@@ -163,6 +164,19 @@ TFormMainQuimbel::TFormMainQuimbel(QWidget* owner)
             &TFormMainQuimbel::EditRentedGoodName);
     connect(SpeedButtonCalendrier, &QToolButton::clicked, this,
             &TFormMainQuimbel::SpeedButtonCalendrierClick);
+    // A refresh that keeps failing (a lock held long, a table renamed, the file gone) is shown once,
+    // not once more at every return to the window.
+    (new TFormActivation(this))->OnActivate = [this] {
+        try {
+            EvOnActivateForm();
+            FActivationRefreshFailed = false;
+        } catch (const EQuimbelsError& error) {
+            if (!FActivationRefreshFailed) {
+                FActivationRefreshFailed = true;
+                ShowException(error.Text());
+            }
+        }
+    };
     FormCreate();
 }
 
@@ -275,23 +289,6 @@ void TFormMainQuimbel::ApplyRentedGoodName() {
     LabelChambre->setText(RentedGoodName + QStringLiteral(" :"));
     LabelChambre->adjustSize();
     PageControl->update();
-}
-
-bool TFormMainQuimbel::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        // Closing the error box activates the window again: a refresh that keeps failing (a lock
-        // held long, a table renamed, the file gone) is shown once, not once more at every return.
-        try {
-            EvOnActivateForm();
-            FActivationRefreshFailed = false;
-        } catch (const EQuimbelsError& error) {
-            if (!FActivationRefreshFailed) {
-                FActivationRefreshFailed = true;
-                ShowException(error.Text());
-            }
-        }
-    }
-    return QWidget::event(event);
 }
 
 void TFormMainQuimbel::closeEvent(QCloseEvent* event) {

@@ -124,7 +124,6 @@ public:
     static int LastBilanMode;
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

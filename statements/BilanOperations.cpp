@@ -11,6 +11,7 @@
 #include "platform/ui/RadioGroup.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 
 int TFormMainQuimbel::LastBilanMode = -5;
 
@@ -30,6 +31,15 @@ const QString& BilanTemplate(int mode) {
 QString QuotedValue(const QString& name) {
     QString value = name;
     return value.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+}
+
+// The year a year box names: its selected entry, or four digits typed that are not in its list.
+QString NamedYear(const TComboBox* years) {
+    if (years->ItemIndex() >= 0)
+        return years->SelectedText();
+    static const QRegularExpression fourDigits(QStringLiteral("^[1-9][0-9]{3}$"));
+    const QString typed = years->Text().trimmed();
+    return fourDigits.match(typed).hasMatch() ? typed : QString();
 }
 
 QString DateLiteral(const QDate& date) {
@@ -65,13 +75,21 @@ void TFormMainQuimbel::SetSelectionControlsEnabled(int mode) {
 }
 
 QString TFormMainQuimbel::BilanSql(int mode) const {
+    const bool byClient = mode == ByClient || mode == ByClientYear || mode == ByClientInterval;
+    const bool byYear = mode == ByYear || mode == ByClientYear;
+    // The rows listed are always those of the texts the boxes show: a text that names no client,
+    // no room or no year lists nothing, rather than the rows of an entry selected before.
+    if ((byClient && ComboBoxClientName->ItemIndex() < 0) ||
+        (mode == ByRoom && ComboBoxRoomNbr->ItemIndex() < 0) ||
+        (byYear && NamedYear(ComboBoxYears).isEmpty()))
+        return Constants::SqlBilanNothing;
     QList<TPlaceholderValue> values;
-    if (mode == ByClient || mode == ByClientYear || mode == ByClientInterval)
+    if (byClient)
         values.append({QStringLiteral("'NOM'"), QuotedValue(ComboBoxClientName->SelectedText())});
     if (mode == ByRoom)
         values.append({QStringLiteral("'CHAMBRE'"), QuotedValue(ComboBoxRoomNbr->SelectedText())});
-    if (mode == ByYear || mode == ByClientYear) {
-        const QString year = ComboBoxYears->SelectedText();
+    if (byYear) {
+        const QString year = NamedYear(ComboBoxYears);
         values.append({QStringLiteral("'DATED'"), QStringLiteral("#01/01/") + year + QLatin1Char('#')});
         values.append({QStringLiteral("'DATEF'"), QStringLiteral("#12/31/") + year + QLatin1Char('#')});
     }

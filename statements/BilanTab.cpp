@@ -27,7 +27,7 @@ QLabel* PlacedLabel(QWidget* parent, const QString& name, const QString& text, i
 TComboBox* PlacedCombo(QWidget* parent, const QString& name, int left, int top, int width) {
     auto* combo = new TComboBox(parent);
     combo->setObjectName(name);
-    combo->setEditable(true);
+    combo->SetEditable();
     combo->SetSorted(true);
     combo->setGeometry(left, top, width, 21);
     return combo;

@@ -1,6 +1,7 @@
 #include "platform/ui/ComboBox.h"
 
 #include <QCollator>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -8,7 +9,13 @@
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, [this](int) { emit OnChange(); });
-    connect(this, &QComboBox::editTextChanged, this, &TComboBox::EditTextTyped);
+}
+
+void TComboBox::SetEditable() {
+    setEditable(true);
+    // Qt completes inline: a half-typed text would show, and select, a neighbouring entry.
+    completer()->setCompletionMode(QCompleter::PopupCompletion);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TComboBox::EditTextTyped);
 }
 
 void TComboBox::SetItems(const QStringList& items) {
@@ -39,18 +46,22 @@ void TComboBox::SetItemIndex(int index) {
 
 QString TComboBox::SelectedText() const { return currentIndex() >= 0 ? itemText(currentIndex()) : QString(); }
 
+// The entry written exactly as the text, else one that differs from it only in case, as the
+// toolkit's lists match what is typed.
+int TComboBox::EntryNamed(const QString& text) const {
+    const int exact = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return exact >= 0 ? exact : findText(text, Qt::MatchFixedString);
+}
+
 void TComboBox::EditTextTyped(const QString& text) {
-    if (!isEditable() || lineEdit() == nullptr || !lineEdit()->hasFocus())
-        return;
-    // Typing the name of an entry selects it; half-typed text changes nothing, so that a year
-    // being typed is not queried at each keystroke.
-    const int index = findText(text, Qt::MatchFixedString);
-    if (index < 0 || index == currentIndex())
-        return;
-    {
+    const int index = EntryNamed(text);
+    if (index != currentIndex()) {
+        const int cursor = lineEdit()->cursorPosition();
         const QSignalBlocker blocker(this);
+        // Selecting an entry, or none, rewrites the edit field: it keeps what the user typed.
         setCurrentIndex(index);
         lineEdit()->setText(text);
+        lineEdit()->setCursorPosition(cursor);
     }
     emit OnChange();
 }

@@ -3,12 +3,17 @@
 #include <QComboBox>
 
 // A combo box with the toolkit's sorted list and an item index that code can set without
-// raising the change event. OnChange comes from the user only: a choice in the list, or typed
-// text that names an entry of the list.
+// raising the change event. OnChange comes from the user only: a choice in the list, or each
+// change of the text typed in the edit field.
 class TComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit TComboBox(QWidget* parent = nullptr);
+
+    // Gives the box an edit field in which the user types. The list then offers the entries that
+    // begin with the text typed, without completing it in place: the text is always what the user
+    // typed, and the selected entry is always the one that text names, or none.
+    void SetEditable();
 
     bool Sorted() const { return FSorted; }
     void SetSorted(bool sorted) { FSorted = sorted; }
@@ -20,11 +25,14 @@ public:
     void SetItemIndex(int index);
     // The text of the selected entry, empty when none is.
     QString SelectedText() const;
+    // The text the box shows: the selected entry's, or what the user typed.
+    QString Text() const { return currentText(); }
 
 signals:
     void OnChange();
 
 private:
+    int EntryNamed(const QString& text) const;
     void EditTextTyped(const QString& text);
     bool FSorted = false;
 };

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "WindowFocus.h"
 
 #include "app/Settings.h"
 #include "app/SqlTemplate.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/RadioGroup.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,9 +218,14 @@ TEST_F(MainWindow, ClosingRightAfterAnInPlaceEditLosesNothing) {
 
 TEST_F(MainWindow, AFailingRefreshOnActivationIsShownOncePerEpisode) {
     Start();
-    const auto activate = [this] {
-        QEvent activation(QEvent::WindowActivate);
-        QApplication::sendEvent(Form.get(), &activation);
+    Form->show();
+    QDialog other(Form.get());
+    // Each time the user comes back to the window from another window of the program.
+    const auto activate = [&] {
+        other.show();
+        ASSERT_TRUE(ActivateAndWait(&other));
+        other.close();
+        ASSERT_TRUE(ActivateAndWait(Form.get()));
     };
     activate();
     EXPECT_TRUE(Answers.Messages().isEmpty());

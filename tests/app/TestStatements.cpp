@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "WindowFocus.h"
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DBGrid.h"
@@ -6,6 +7,9 @@
 #include "platform/ui/RadioGroup.h"
 
 #include <QCalendarWidget>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 
 namespace {
 
@@ -23,7 +27,9 @@ protected:
             "INSERT INTO TPeriod VALUES (4, 'Martin', '3', '2002-02-28', '2002-03-02', 0, 0, NULL);"
             "INSERT INTO TPeriod VALUES (5, 'O\"Neil', '12', '2005-06-01', '2005-06-05', 0, 0, NULL);"
             "INSERT INTO TPeriod VALUES (6, 'D''Artagnan', '12', '2002-03-15', '2002-03-20', 0, 0, NULL);"
-            "INSERT INTO TPeriod VALUES (7, 'NOM', '3', '2005-07-01', '2005-07-02', 0, 0, NULL);");
+            "INSERT INTO TPeriod VALUES (7, 'NOM', '3', '2005-07-01', '2005-07-02', 0, 0, NULL);"
+            // Booked beyond the years of the list, by a client no longer in the client table.
+            "INSERT INTO TPeriod VALUES (8, 'Lefèvre', '12', '2029-08-10', '2029-08-12', 0, 0, NULL);");
     }
 
     void SetUp() override {
@@ -54,6 +60,45 @@ protected:
                         bilan.FieldByName(QStringLiteral("DATEDEBUT"))->AsString();
         rows.sort();
         return rows;
+    }
+};
+
+// The user's part: the main window shown and active, keys typed into the boxes' edit fields.
+class StatementsTyped : public Statements {
+protected:
+    void SetUp() override {
+        Statements::SetUp();
+        Form->show();
+        ActivateForm();
+    }
+
+    void ActivateForm() { ASSERT_TRUE(ActivateAndWait(Form.get())); }
+
+    // Keys as typed one by one; '<' stands for Backspace and '~' empties the field first.
+    static void Type(TComboBox* box, const QString& keys) {
+        for (const QChar key : keys) {
+            if (key == QLatin1Char('~')) {
+                box->lineEdit()->selectAll();
+                QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+            } else if (key == QLatin1Char('<')) {
+                QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+            } else if (key.unicode() < 0x80) {
+                QTest::keyClicks(box->lineEdit(), QString(key));
+            } else {
+                // A letter with no key of its own on QTest's keyboard, as a compose key gives it.
+                QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_unknown, QString(key),
+                                    Qt::NoModifier);
+            }
+        }
+    }
+
+    // Picks a date in a picker's calendar and closes it, as the user does.
+    static void PickDate(TDateTimePicker* picker, const QDate& date) {
+        QWidget* popup = picker->calendarWidget()->window();
+        popup->show();
+        picker->calendarWidget()->setSelectedDate(date);
+        picker->setDate(date);
+        popup->hide();
     }
 };
 
@@ -206,12 +251,12 @@ TEST_F(Statements, WithNoClientAtAllTheClientStatementIsEmptyWithoutMessage) {
 TEST_F(Statements, AnIntervalListsItsPeriodsWhateverTheirCentury) {
     ExecSql(QStringLiteral("Quimbels.mdb"),
             QStringLiteral(
-                "INSERT INTO TPeriod VALUES (8, 'Dupont', '12', '1970-05-01', '1970-05-10', 0, 0, NULL);"
-                "INSERT INTO TPeriod VALUES (9, 'Martin', '3', '2080-01-01', '2080-01-02', 0, 0, NULL);"));
+                "INSERT INTO TPeriod VALUES (9, 'Dupont', '12', '1970-05-01', '1970-05-10', 0, 0, NULL);"
+                "INSERT INTO TPeriod VALUES (10, 'Martin', '3', '2080-01-01', '2080-01-02', 0, 0, NULL);"));
     Form->DateTimePickerDebut->setDate(QDate(1970, 1, 1));
     Form->DateTimePickerFin->setDate(QDate(2030, 12, 31));
     ChooseMode(3);
-    EXPECT_EQ(Listed().size(), 9);
+    EXPECT_EQ(Listed().size(), 10);
     EXPECT_TRUE(Listed().contains(QStringLiteral("Dupont 01/05/1970")));
     Form->DateTimePickerFin->setDate(QDate(2099, 12, 31));
     Form->EvOnCloseUpBilanRangeDates();
@@ -226,8 +271,8 @@ TEST_F(Statements, ANameHoldingAPlaceholderIsOnlyAValue) {
         QStringLiteral("Quimbels.mdb"),
         QStringLiteral(
             "INSERT INTO TClient (NOM) VALUES ('''DATED'''), ('X''DATEF'' ''NOM''');"
-            "INSERT INTO TPeriod VALUES (8, '''DATED''', '12', '2002-03-05', '2002-03-06', 0, 0, NULL);"
-            "INSERT INTO TPeriod VALUES (9, 'X''DATEF'' ''NOM''', '12', '2002-03-07', '2002-03-08', 0, 0, "
+            "INSERT INTO TPeriod VALUES (9, '''DATED''', '12', '2002-03-05', '2002-03-06', 0, 0, NULL);"
+            "INSERT INTO TPeriod VALUES (10, 'X''DATEF'' ''NOM''', '12', '2002-03-07', '2002-03-08', 0, 0, "
             "NULL);"));
     Form->EvOnActivateForm();
     Form->DateTimePickerDebut->setDate(QDate(2002, 3, 1));
@@ -243,4 +288,108 @@ TEST_F(Statements, ANameHoldingAPlaceholderIsOnlyAValue) {
         EXPECT_EQ(Listed(), QStringList{QStringLiteral("X'DATEF' 'NOM' 07/03/2002")}) << mode;
     }
     EXPECT_TRUE(Answers.Messages().isEmpty());
+}
+
+TEST_F(StatementsTyped, AtEachKeystrokeTheRowsAreThoseOfTheTextTheBoxShows) {
+    const QStringList martin{"Martin 01/03/2002", "Martin 28/02/2002", "Martin 31/03/2002"};
+    const QStringList in2005{"Dupont 10/03/2005", "NOM 01/07/2005", "O\"Neil 01/06/2005"};
+    struct Step {
+        int mode;
+        const char* keys;
+        const char* shown;
+        QStringList expected;
+    };
+    const Step steps[] = {
+        // A year half typed names no year: nothing is listed, and nothing is completed in the box.
+        {2, "~2", "2", {}},
+        {2, "0", "20", {}},
+        {2, "0", "200", {}},
+        {2, "5", "2005", in2005},
+        {2, "<", "200", {}},
+        // A year beyond the list is a year all the same.
+        {2, "~2029", "2029", {"Lefèvre 10/08/2029"}},
+        {2, "~20x9", "20x9", {}},
+        {0, "~Mart", "Mart", {}},
+        {0, "in", "Martin", martin},
+        {0, "ez", "Martinez", {}},
+        {0, "~martin", "martin", martin},
+        {0, "~Lefèvre", "Lefèvre", {}},
+        // The year box still names no year.
+        {4, "~Martin", "Martin", {}},
+    };
+    TComboBox* const boxes[] = {Form->ComboBoxClientName, nullptr, Form->ComboBoxYears, nullptr,
+                                Form->ComboBoxClientName};
+    for (const Step& step : steps) {
+        if (Form->RadioGroupBilan->ItemIndex() != step.mode)
+            ChooseMode(step.mode);
+        Type(boxes[step.mode], QString::fromUtf8(step.keys));
+        EXPECT_EQ(boxes[step.mode]->Text(), QString::fromUtf8(step.shown)) << step.keys;
+        EXPECT_EQ(Listed(), step.expected) << step.keys;
+    }
+    // Mode 4 with "Martin" and a year typed that the list does not hold.
+    Type(Form->ComboBoxYears, QStringLiteral("~2002"));
+    EXPECT_EQ(Listed(), martin);
+    Type(Form->ComboBoxYears, QStringLiteral("<"));
+    EXPECT_EQ(Listed(), QStringList());
+    EXPECT_TRUE(Answers.Messages().isEmpty());
+}
+
+TEST_F(StatementsTyped, ComingBackFromAnotherApplicationKeepsTheStatementAndItsSelections) {
+    ChooseMode(4);
+    Type(Form->ComboBoxClientName, QStringLiteral("~Martin"));
+    Type(Form->ComboBoxYears, QStringLiteral("~2002"));
+    const QStringList before = Listed();
+    ASSERT_EQ(before.size(), 3);
+    OpenCounter rebuilds(&Module->ADOQueryBilan);
+
+    // The program has no active window while the user works in another application.
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(Form.get());
+    ASSERT_TRUE(Form->isActiveWindow());
+    EXPECT_EQ(rebuilds.Opens, 0);
+    EXPECT_EQ(Form->ComboBoxClientName->Text(), QStringLiteral("Martin"));
+    EXPECT_EQ(Form->ComboBoxYears->Text(), QStringLiteral("2002"));
+    EXPECT_EQ(Listed(), before);
+
+    // Coming back from a window of the program refreshes the tab, as it always did.
+    QDialog dialog(Form.get());
+    dialog.show();
+    ASSERT_TRUE(ActivateAndWait(&dialog));
+    dialog.close();
+    ActivateForm();
+    EXPECT_EQ(rebuilds.Opens, 1);
+    EXPECT_EQ(Form->ComboBoxYears->Text(), QStringLiteral("1999"));
+    EXPECT_EQ(Form->ComboBoxClientName->Text(), QStringLiteral("D'Artagnan"));
+}
+
+TEST_F(StatementsTyped, ARefusedIntervalLeavesTheStatementAndTheSelectionsAsTheyWere) {
+    // The message is a real window, which becomes active and closes before the main window is again.
+    Answers.OnMessage = [this](const TShownMessage& message) {
+        QMessageBox box(QMessageBox::Critical, message.Title, message.Text, QMessageBox::Ok, Form.get());
+        box.show();
+        EXPECT_TRUE(ActivateAndWait(&box));
+        box.close();
+        return static_cast<int>(mrOk);
+    };
+    ChooseMode(4);
+    Type(Form->ComboBoxClientName, QStringLiteral("~Martin"));
+    Type(Form->ComboBoxYears, QStringLiteral("~2005"));
+    ChooseMode(5);
+    PickDate(Form->DateTimePickerFin, QDate(2002, 3, 31));
+    PickDate(Form->DateTimePickerDebut, QDate(2002, 3, 1));
+    ASSERT_TRUE(Answers.Messages().isEmpty());
+    const QStringList before = Listed();
+    ASSERT_EQ(before, QStringList({"Martin 01/03/2002", "Martin 31/03/2002"}));
+    OpenCounter rebuilds(&Module->ADOQueryBilan);
+
+    PickDate(Form->DateTimePickerFin, QDate(2002, 2, 28));
+    ActivateForm();
+
+    ASSERT_EQ(Answers.Messages().size(), 1);
+    EXPECT_EQ(Answers.Messages()[0].Text, QStringLiteral("L'intervalle de date choisi est incorrect !"));
+    EXPECT_EQ(rebuilds.Opens, 0);
+    EXPECT_EQ(Listed(), before);
+    EXPECT_EQ(Form->ComboBoxClientName->Text(), QStringLiteral("Martin"));
+    EXPECT_EQ(Form->ComboBoxYears->Text(), QStringLiteral("2005"));
+    EXPECT_EQ(Form->RadioGroupBilan->ItemIndex(), 5);
 }
