@@ -64,11 +64,7 @@ TFormAboutDlg::TFormAboutDlg(QWidget* owner)
     setObjectName(QStringLiteral("FormAboutDlg"));
     setWindowTitle(QStringLiteral("A Propos..."));
     setFixedSize(375, 271);
-    // The places of the controls were measured in a narrow font; Arial's metrics come closest
-    // where that font is missing.
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
 

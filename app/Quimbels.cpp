@@ -11,6 +11,7 @@
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormActivation.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QCloseEvent>
@@ -18,7 +19,7 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QStyle>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -67,11 +68,10 @@ TFormMainQuimbel::TFormMainQuimbel(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    PageControl = new QTabWidget(this);
+    PageControl = new TPageControl(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->setStyleSheet(QStringLiteral("QTabBar::tab { width: 160px; height: 23px; font-weight: bold; "
-                                              "font-size: 13px; }"));
-    PageControl->tabBar()->setExpanding(false);
+    PageControl->SetTabSize(QSize(160, 23));
+    PageControl->tabBar()->setFont(BoldFont(13));
     layout->addWidget(PageControl);
 
     const QStyle::StandardPixmap tabImages[] = {QStyle::SP_DirHomeIcon, QStyle::SP_DirIcon,
@@ -136,6 +136,9 @@ TFormMainQuimbel::TFormMainQuimbel(QWidget* owner)
     periodColumns[2].Alignment = Qt::AlignCenter;
     periodColumns[3].Alignment = Qt::AlignRight | Qt::AlignVCenter;
     periodColumns[4].Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    // Amounts are numbers, which the grid aligns to the right as the toolkit did by default.
+    for (const int amount : {5, 6, 7})
+        periodColumns[amount].Alignment = Qt::AlignRight | Qt::AlignVCenter;
     periodColumns[7].Color = Qt::red;
     periodColumns[7].TitleColor = Qt::red;
     DBGridPeriod->SetColumns(periodColumns);

@@ -7,7 +7,6 @@
 #include <functional>
 
 class QLabel;
-class QTabWidget;
 class QToolButton;
 class TADOQuery;
 class TAddPeriodData;
@@ -17,6 +16,7 @@ class TDataModuleQuimbel;
 class TDateTimePicker;
 class TDBGrid;
 class TDBNavigator;
+class TPageControl;
 class TRadioGroup;
 enum class TNavigateBtn;
 
@@ -35,7 +35,7 @@ public:
 
     QString RentedGoodName;
 
-    QTabWidget* PageControl;
+    TPageControl* PageControl;
     QWidget* TabSheetClient;
     QWidget* TabSheetRoom;
     QWidget* TabSheetPeriod;

@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/os/SingleInstanceLock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Fonts.h"
 #include "reports/ReportClientDlg.h"
 #include "reports/ReportPeriodDlg.h"
 #include "reports/ReportRoomDlg.h"
@@ -93,6 +94,7 @@ int RunQuimbels(int argc, char** argv) {
     TApplication application(argc, argv);
     // Qt has set the C locale from the environment; numbers in C code keep the point.
     std::setlocale(LC_NUMERIC, "C");
+    SubstituteWindowsFonts();
     application.setApplicationDisplayName(QStringLiteral("Vorandel"));
     application.setApplicationName(QStringLiteral("Quimbels"));
     QTranslator qtTranslations;

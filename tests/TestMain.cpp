@@ -1,4 +1,5 @@
 #include "platform/os/Clock.h"
+#include "platform/ui/Fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    // The windows are measured in the fonts the program gives them.
+    SubstituteWindowsFonts();
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshFolderListener);
     return RUN_ALL_TESTS();

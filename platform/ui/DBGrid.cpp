@@ -9,7 +9,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -73,8 +75,16 @@ void TDBGrid::ApplyColumnWidths() {
         const bool hidden = !columns[i].Visible || columns[i].Width <= 0;
         setColumnHidden(i, hidden);
         if (!hidden)
-            setColumnWidth(i, columns[i].Width);
+            setColumnWidth(i, std::max(columns[i].Width, TitleWidth(columns[i].Title)));
     }
+}
+
+// The widths were chosen for the titles in the system's own narrow font: where the font that
+// stands in for it needs more, the column grows rather than cut its title.
+int TDBGrid::TitleWidth(const QString& title) const {
+    const QHeaderView* header = horizontalHeader();
+    return header->fontMetrics().horizontalAdvance(title) +
+           2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
 }
 
 void TDBGrid::SetReadOnly(bool readOnly) {

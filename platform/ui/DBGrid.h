@@ -17,7 +17,8 @@ public:
     TDataSource* DataSource() const { return FModel->DataSource(); }
     TDBGridModel* GridModel() const { return FModel; }
 
-    // Widths apply to the header; a width of 0 or a column not visible hides the column but keeps it.
+    // Widths apply to the header, widened where the title needs more; a width of 0 or a column not
+    // visible hides the column but keeps it.
     const QList<TColumn>& Columns() const { return FModel->Columns(); }
     void SetColumns(const QList<TColumn>& columns);
 
@@ -45,6 +46,7 @@ protected:
 
 private:
     void ApplyColumnWidths();
+    int TitleWidth(const QString& title) const;
     void ApplyPalette();
     void FollowCursor(int recordIndex);
     void FocusChanged(QWidget* old, QWidget* now);

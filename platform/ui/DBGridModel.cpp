@@ -112,6 +112,10 @@ QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int 
             return {};
         if (role == Qt::DisplayRole)
             return FColumns[section].Title;
+        // Titles start at the left of their column, as in the toolkit's grids: a title padded with
+        // spaces puts its end over the right-aligned figures below it.
+        if (role == Qt::TextAlignmentRole)
+            return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
         if (role == Qt::ForegroundRole && FColumns[section].TitleColor.isValid())
             return QBrush(FColumns[section].TitleColor);
         return {};

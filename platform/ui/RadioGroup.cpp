@@ -7,6 +7,10 @@
 TRadioGroup::TRadioGroup(QWidget* parent)
     : QGroupBox(parent), FButtons(new QButtonGroup(this)), FLayout(new QVBoxLayout(this)) {
     connect(FButtons, &QButtonGroup::buttonClicked, this, [this](QAbstractButton*) { emit OnClick(); });
+    // The toolkit's radio group sets its buttons close to its frame, leaving the width to their
+    // captions.
+    const QMargins margins = FLayout->contentsMargins();
+    FLayout->setContentsMargins(6, margins.top(), 4, margins.bottom());
 }
 
 void TRadioGroup::SetItems(const QStringList& items) {

@@ -3,11 +3,11 @@
 #include "about/AboutDlg.h"
 #include "app/Settings.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 

@@ -6,6 +6,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
-#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -277,4 +277,17 @@ TEST_F(MainWindow, AClientNoteOfAnyLengthPassesThroughTheCellEditorWhole) {
     Module->ADOTableClient.Post();
     EXPECT_EQ(Rows(QStringLiteral("SELECT length(NOTE) FROM TClient WHERE NOM = 'Martin'"))[0][0].toInt(),
               100000);
+}
+
+TEST_F(MainWindow, ThePeriodGridAlignsDatesAndAmountsRightAndTitlesLeft) {
+    Start();
+    const TDBGridModel* grid = Form->DBGridPeriod->GridModel();
+    QStringList right;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        if (grid->Columns()[column].Alignment & Qt::AlignRight)
+            right << grid->Columns()[column].FieldName;
+        EXPECT_EQ(grid->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+                  static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+    EXPECT_EQ(right, QStringList({"DATEDEBUT", "DATEFIN", "ACCOMPTE", "TARIF", "SOLDE"}));
 }

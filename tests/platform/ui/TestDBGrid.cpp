@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -251,6 +252,18 @@ TEST_F(DBGridTest, ColumnWidthsApplyAndAZeroWidthHidesAColumnThatStays) {
         Table.Close();
         Table.Open();
     }
+}
+
+TEST_F(DBGridTest, AColumnTooNarrowForItsTitleGrowsToHoldIt) {
+    const TColumn wide{.FieldName = QStringLiteral("NOM"), .Title = QStringLiteral("Nom"), .Width = 150};
+    const TColumn narrow{
+        .FieldName = QStringLiteral("MONTANT"), .Title = QStringLiteral("MONTANT  (€)"), .Width = 20};
+    Grid->SetColumns({wide, narrow});
+    const QHeaderView* header = Grid->horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    EXPECT_EQ(Grid->columnWidth(0), 150);
+    EXPECT_EQ(Grid->columnWidth(1), header->fontMetrics().horizontalAdvance(narrow.Title) + 2 * margin);
+    EXPECT_EQ(Grid->Columns()[1].Width, 20);
 }
 
 TEST_F(DBGridTest, SelectionShowsWithoutTheFocusOnlyWhenAsked) {
