@@ -203,7 +203,8 @@ void TFormAboutDlg::SpeedButtonArchiverClick() {
     const QString folder = QFileInfo(connection.FilePath()).absolutePath();
     const QString proposedName = Clock::Now().toString(QStringLiteral("yyMMdd_hhmmss"));
     const QString path = SaveFileName(this, QStringLiteral("Archivage des Donnees"), folder, proposedName,
-                                      QStringLiteral("Archives Quimbels (*.mdb)"), QStringLiteral("mdb"));
+                                      QStringLiteral("Archives Quimbels (*.mdb)"), QStringLiteral("mdb"),
+                                      ofOverwritePrompt | ofPathMustExist);
     if (path.isEmpty())
         return;
 

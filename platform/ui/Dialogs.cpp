@@ -62,6 +62,21 @@ QString WithDefaultSuffix(const QString& path, const QString& defaultSuffix) {
     return path + QLatin1Char('.') + suffix;
 }
 
+// The toolkit's own dialog, so that it gives the default suffix to a name typed without one; the
+// questions about the name chosen are asked afterwards, the same way whoever answers.
+QString RunSaveDialog(QWidget* parent, const TShownSaveDialog& shown) {
+    QFileDialog dialog(parent, shown.Title, shown.Folder, shown.Filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(shown.DefaultSuffix.startsWith(QLatin1Char('.')) ? shown.DefaultSuffix.mid(1)
+                                                                             : shown.DefaultSuffix);
+    dialog.selectFile(shown.ProposedName);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace
 
 TDialogAnswers::TDialogAnswers() : FPrevious(ActiveAnswers) {
@@ -143,13 +158,35 @@ void ShowPreview(QDialog* preview, bool modal, const std::function<bool()>& prep
 }
 
 QString SaveFileName(QWidget* parent, const QString& title, const QString& folder,
-                     const QString& proposedName, const QString& filter, const QString& defaultSuffix) {
-    QString path;
-    if (TDialogAnswers* answers = TDialogAnswers::Active())
-        path = answers->AnswerSaveFile({title, folder, proposedName, filter, defaultSuffix});
-    else
-        path = QFileDialog::getSaveFileName(parent, title, QDir(folder).filePath(proposedName), filter);
-    return WithDefaultSuffix(path, defaultSuffix);
+                     const QString& proposedName, const QString& filter, const QString& defaultSuffix,
+                     int options) {
+    TShownSaveDialog shown{title, folder, proposedName, filter, defaultSuffix};
+    for (;;) {
+        const QString answer = TDialogAnswers::Active() != nullptr
+                                   ? TDialogAnswers::Active()->AnswerSaveFile(shown)
+                                   : RunSaveDialog(parent, shown);
+        const QString path = WithDefaultSuffix(answer, defaultSuffix);
+        if (path.isEmpty())
+            return path;
+        const QFileInfo file(path);
+        shown.Folder = file.absolutePath();
+        shown.ProposedName = file.fileName();
+        if ((options & ofPathMustExist) && !file.absoluteDir().exists()) {
+            MessageBox(parent,
+                       QStringLiteral("Le dossier « %1 » n'existe pas.\nVérifiez le chemin et réessayez.")
+                           .arg(QDir::toNativeSeparators(file.absolutePath())),
+                       title, TMsgDlgType::Warning, mbOK);
+            shown.Folder = folder;
+            continue;
+        }
+        if ((options & ofOverwritePrompt) && file.exists() &&
+            MessageBox(parent,
+                       QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer ?")
+                           .arg(file.fileName()),
+                       title, TMsgDlgType::Warning, mbYes | mbNo) != mrYes)
+            continue;
+        return path;
+    }
 }
 
 bool ConfirmRecordDelete(QWidget* parent) {

@@ -30,6 +30,10 @@ struct TShownProgress {
     QWidget* Parent = nullptr;
 };
 
+// Checks of the file-save dialog, combined as flags: it asks before a file is replaced, and it
+// refuses a name in a folder that does not exist. Either way the dialog comes back for another name.
+enum TSaveOption { ofOverwritePrompt = 1, ofPathMustExist = 2 };
+
 struct TShownSaveDialog {
     QString Title;
     QString Folder;
@@ -42,9 +46,10 @@ struct TShownSaveDialog {
 int MessageBox(QWidget* parent, const QString& text, const QString& title, TMsgDlgType type, int buttons);
 
 // Asks for the name of a file to write; empty when the user cancels. A name typed without a
-// suffix receives the default one.
+// suffix receives the default one before the options check it.
 QString SaveFileName(QWidget* parent, const QString& title, const QString& folder,
-                     const QString& proposedName, const QString& filter, const QString& defaultSuffix);
+                     const QString& proposedName, const QString& filter, const QString& defaultSuffix,
+                     int options = 0);
 
 // The toolkit's confirmation before a record is deleted; true when the user chose OK.
 bool ConfirmRecordDelete(QWidget* parent);
@@ -69,7 +74,8 @@ public:
 
     // Without a handler a message box answers with its default button, as pressing Enter would.
     std::function<int(const TShownMessage&)> OnMessage;
-    // Without a handler the save dialog is cancelled.
+    // Without a handler the save dialog is cancelled. A name the dialog's options refuse brings
+    // the handler back, as the dialog would stay open.
     std::function<QString(const TShownSaveDialog&)> OnSaveFile;
     // Plays the user's part in a modal dialog: fills its controls, presses its buttons, and
     // returns its result. Without a handler the dialog is closed with no result.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -81,25 +82,61 @@ TEST_F(Archiving, CancellingCopiesNothingAndSaysNothing) {
     EXPECT_TRUE(Module->ADOConnection.KeepConnection());
 }
 
-TEST_F(Archiving, AnExistingFileIsNeverReplacedAndTheFailureIsShown) {
+TEST_F(Archiving, AnExistingFileIsAskedAboutThenNeverReplacedAndTheFailureIsShown) {
     QFile existing(QStringLiteral("110203_090507.mdb"));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("archive de la veille");
     existing.close();
     const QStringList before = FolderFiles(DatabaseFolder);
 
-    Archive(QDir::current().absoluteFilePath(QStringLiteral("110203_090507.mdb")));
+    // Chosen without its extension, the name is still that of the existing archive.
+    Answers.OnMessage = [](const TShownMessage& message) {
+        return message.Buttons == (mbYes | mbNo) ? mrYes : mrOk;
+    };
+    Archive(QDir::current().absoluteFilePath(QStringLiteral("110203_090507")));
 
-    ASSERT_EQ(Answers.Messages().size(), 1);
-    const TShownMessage& message = Answers.Messages()[0];
-    EXPECT_EQ(message.Text, QStringLiteral("L'archivage a échoué."));
-    EXPECT_EQ(message.Title, QStringLiteral("Erreur"));
-    EXPECT_EQ(message.Type, TMsgDlgType::Error);
-    EXPECT_EQ(message.Buttons, static_cast<int>(mbOK));
+    ASSERT_EQ(Answers.Messages().size(), 2);
+    const TShownMessage& question = Answers.Messages()[0];
+    EXPECT_EQ(question.Text,
+              QStringLiteral("Le fichier « 110203_090507.mdb » existe déjà.\nVoulez-vous le remplacer ?"));
+    EXPECT_EQ(question.Title, QStringLiteral("Archivage des Donnees"));
+    EXPECT_EQ(question.Buttons, mbYes | mbNo);
+    const TShownMessage& failure = Answers.Messages()[1];
+    EXPECT_EQ(failure.Text, QStringLiteral("L'archivage a échoué."));
+    EXPECT_EQ(failure.Title, QStringLiteral("Erreur"));
+    EXPECT_EQ(failure.Type, TMsgDlgType::Error);
+    EXPECT_EQ(failure.Buttons, static_cast<int>(mbOK));
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("archive de la veille"));
     EXPECT_EQ(FolderFiles(DatabaseFolder), before);
     EXPECT_TRUE(Module->ADOConnection.KeepConnection());
+}
+
+TEST_F(Archiving, RefusingToReplaceOrAMissingFolderBringsTheDialogBackForAnotherName) {
+    QFile(QStringLiteral("110203_090507.mdb")).open(QIODevice::WriteOnly);
+    const QString missing = QDir::current().absoluteFilePath(QStringLiteral("absent/archive"));
+    const QStringList answers{QStringLiteral("110203_090507"), missing, QStringLiteral("archive")};
+    int asked = 0;
+    Answers.OnSaveFile = [&answers, &asked](const TShownSaveDialog&) {
+        return QDir::current().absoluteFilePath(answers.value(asked++));
+    };
+    Answers.OnMessage = [](const TShownMessage&) { return static_cast<int>(mrNo); };
+    Dialog->SpeedButtonArchiver->click();
+
+    ASSERT_EQ(Answers.SaveDialogs().size(), 3);
+    // Each time it comes back where the refused name was, with that name.
+    EXPECT_EQ(Answers.SaveDialogs()[1].Folder, DatabaseFolder);
+    EXPECT_EQ(Answers.SaveDialogs()[1].ProposedName, QStringLiteral("110203_090507.mdb"));
+    EXPECT_EQ(Answers.SaveDialogs()[2].ProposedName, QStringLiteral("archive.mdb"));
+    ASSERT_EQ(Answers.Messages().size(), 2);
+    EXPECT_EQ(Answers.Messages()[1].Text,
+              QStringLiteral("Le dossier « %1 » n'existe pas.\nVérifiez le chemin et réessayez.")
+                  .arg(QFileInfo(missing).absolutePath()));
+    EXPECT_EQ(Answers.Messages()[1].Title, QStringLiteral("Archivage des Donnees"));
+    EXPECT_EQ(Answers.Messages()[1].Buttons, static_cast<int>(mbOK));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("absent")));
+    EXPECT_EQ(QuerySql(QStringLiteral("archive.mdb"), QStringLiteral("SELECT count(*) FROM TPeriod")),
+              QList<QVariantList>({{2}}));
 }
 
 TEST_F(Archiving, AnArchiveMadeRightAfterAnEditHoldsItAndOpensInBothProgramsAndTheShell) {

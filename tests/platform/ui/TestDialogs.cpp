@@ -1,11 +1,15 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(Dialogs, MessageBoxRecordsWhatItWouldShowAndReturnsTheHandlersAnswer) {
@@ -117,6 +121,90 @@ TEST(Dialogs, RealMessageBoxShowsTextTitleStopIconAndTranslatedButtons) {
     buttonTexts.sort();
     EXPECT_EQ(buttonTexts, QStringList({QStringLiteral("Annuler"), QStringLiteral("OK")}));
     EXPECT_EQ(defaultText, QStringLiteral("OK"));
+}
+
+TEST(Dialogs, TheSaveDialogsOptionsAskBeforeReplacingAndRefuseAMissingFolder) {
+    QFile(QStringLiteral("releve.pdf")).open(QIODevice::WriteOnly);
+    const QString here = QDir::currentPath();
+    const QString replace =
+        QStringLiteral("Le fichier « releve.pdf » existe déjà.\nVoulez-vous le remplacer ?");
+    const QString missing =
+        QStringLiteral("Le dossier « %1 » n'existe pas.\nVérifiez le chemin et réessayez.")
+            .arg(QDir::toNativeSeparators(here + QStringLiteral("/absent")));
+    const struct {
+        int options;
+        const char* typed;
+        int answer; // to a question, if one is asked
+        QStringList messages;
+        const char* expected; // after the first answer; a refusal cancels the second showing
+    } cases[] = {
+        {0, "releve", mrNo, {}, "releve.pdf"},
+        {0, "absent/releve", mrNo, {}, "absent/releve.pdf"},
+        {ofOverwritePrompt, "releve", mrYes, {replace}, "releve.pdf"},
+        {ofOverwritePrompt, "releve", mrNo, {replace}, ""},
+        {ofOverwritePrompt, "nouveau", mrNo, {}, "nouveau.pdf"},
+        {ofPathMustExist, "releve", mrNo, {}, "releve.pdf"},
+        {ofPathMustExist, "absent/releve", mrOk, {missing}, ""},
+    };
+    for (const auto& c : cases) {
+        TDialogAnswers answers;
+        int shown = 0;
+        answers.OnSaveFile = [&](const TShownSaveDialog&) {
+            return shown++ == 0 ? QDir(here).filePath(QString::fromUtf8(c.typed)) : QString();
+        };
+        answers.OnMessage = [&c](const TShownMessage&) { return c.answer; };
+        const QString path =
+            SaveFileName(nullptr, QStringLiteral("Enregistrer"), here, QStringLiteral("releve"),
+                         QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), c.options);
+        const QString expected =
+            *c.expected == '\0' ? QString() : QDir(here).filePath(QString::fromUtf8(c.expected));
+        EXPECT_EQ(path, expected) << c.options << c.typed;
+        QStringList messages;
+        for (const TShownMessage& message : answers.Messages()) {
+            messages << message.Text;
+            EXPECT_EQ(message.Title, QStringLiteral("Enregistrer"));
+        }
+        EXPECT_EQ(messages, c.messages) << c.options << c.typed;
+        // A refused name brings the dialog back.
+        EXPECT_EQ(answers.SaveDialogs().size(), path.isEmpty() ? 2 : 1) << c.options << c.typed;
+    }
+}
+
+// The real dialog and the real question, answered by the test as a user would: the dialog opens
+// where asked on the proposed name, a name typed without its suffix gets it, and so is found to be
+// an existing file; refusing to replace it brings the dialog back, which is then cancelled.
+TEST(Dialogs, TheRealSaveDialogGivesTheSuffixAndComesBackAfterARefusal) {
+    QFile(QStringLiteral("archive.mdb")).open(QIODevice::WriteOnly);
+    QString shownTitle, shownFolder, shownName, question;
+    int dialogs = 0;
+    std::function<void()> answerNext = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog != nullptr && ++dialogs == 1) {
+            shownTitle = dialog->windowTitle();
+            shownFolder = dialog->directory().absolutePath();
+            shownName = dialog->selectedFiles().value(0);
+            dialog->selectFile(QStringLiteral("archive"));
+            QTimer::singleShot(0, answerNext);
+            static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            question = box->text();
+            QTimer::singleShot(0, answerNext);
+            box->button(QMessageBox::No)->click();
+        } else if (modal != nullptr) {
+            qobject_cast<QDialog*>(modal)->reject();
+        }
+    };
+    QTimer::singleShot(0, answerNext);
+    const QString path = SaveFileName(nullptr, QStringLiteral("Archivage"), QDir::currentPath(),
+                                      QStringLiteral("110203_090507"), QStringLiteral("Archives (*.mdb)"),
+                                      QStringLiteral("mdb"), ofOverwritePrompt | ofPathMustExist);
+    EXPECT_EQ(path, QString());
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(shownTitle, QStringLiteral("Archivage"));
+    EXPECT_EQ(shownFolder, QDir::currentPath());
+    EXPECT_EQ(shownName, QDir::current().filePath(QStringLiteral("110203_090507.mdb")));
+    EXPECT_EQ(question,
+              QStringLiteral("Le fichier « archive.mdb » existe déjà.\nVoulez-vous le remplacer ?"));
 }
 
 TEST(Dialogs, SaveFileNameRecordsTheDialogAndGivesTheDefaultSuffixToANameWithout) {
