@@ -1,6 +1,7 @@
 #include "about/AboutDlg.h"
 
 #include "about/VerInfo.h"
+#include "app/ProgramPicture.h"
 #include "data/QuimbelDataModule.h"
 #include "platform/Error.h"
 #include "platform/db/DatabaseBackup.h"
@@ -92,7 +93,7 @@ void TFormAboutDlg::BuildGroupBox() {
     GroupBoxAbout->setGeometry(4, -2, 367, 219);
 
     ImageQuimbels = Picture(GroupBoxAbout, QStringLiteral("ImageQuimbels"), QRect(14, 16, 49, 49),
-                            style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(32, 32));
+                            ProgramPicture().pixmap(32, 32));
     LabelQuimbels = new QLabel(QStringLiteral("Quimbels"), GroupBoxAbout);
     LabelQuimbels->setObjectName(QStringLiteral("LabelQuimbels"));
     QFont titleFont = font();
@@ -126,7 +127,7 @@ void TFormAboutDlg::BuildGroupBox() {
         Label(GroupBoxAbout, QStringLiteral("Label2"), QStringLiteral("(8 caracteres maximum)"), {244, 128});
     // Made after the program's picture so that it lies over it.
     ImageMoi = Picture(GroupBoxAbout, QStringLiteral("ImageMoi"), QRect(21, 20, 35, 41),
-                       style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+                       QIcon(QStringLiteral(":/about/ImageMoi.svg")).pixmap(35, 41));
     ImageMoi->hide();
     Bevel2 = Bevel(GroupBoxAbout, QStringLiteral("Bevel2"), 160);
 

@@ -1,6 +1,7 @@
 #include "app/Quimbels.h"
 
 #include "app/Constants.h"
+#include "app/ProgramPicture.h"
 #include "app/Settings.h"
 #include "data/QuimbelDataModule.h"
 #include "platform/Error.h"
@@ -222,7 +223,7 @@ void TFormMainQuimbel::BuildBottomPanel() {
     ImageMonoGramme = new QLabel(PanelBottom);
     ImageMonoGramme->setObjectName(QStringLiteral("ImageMonoGramme"));
     ImageMonoGramme->setFixedSize(16, 16);
-    ImageMonoGramme->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(16, 16));
+    ImageMonoGramme->setPixmap(ProgramPicture().pixmap(16, 16));
     layout->addWidget(ImageMonoGramme);
     SpeedButtonCalendrier = FlatButton(PanelBottom, QStringLiteral("SpeedButtonCalendrier"),
                                        QStringLiteral("Afficher le calendrier des réservations..."),
@@ -243,6 +244,8 @@ void TFormMainQuimbel::BuildBottomPanel() {
     SpeedButtonHelp = new QToolButton(PageControl);
     SpeedButtonHelp->setObjectName(QStringLiteral("SpeedButtonHelp"));
     SpeedButtonHelp->setText(QStringLiteral("?"));
+    SpeedButtonHelp->setToolTip(
+        QStringLiteral("A Propos... : nom du bien loué et archivage des données (F1)"));
     SpeedButtonHelp->setAutoRaise(true);
     PageControl->setCornerWidget(SpeedButtonHelp, Qt::TopRightCorner);
 }

@@ -2,20 +2,19 @@
 
 #include "about/AboutDlg.h"
 #include "app/AccessConversionOffer.h"
+#include "app/ProgramPicture.h"
 #include "app/Quimbels.h"
 #include "data/QuimbelDataModule.h"
 #include "platform/Error.h"
 #include "platform/os/SingleInstanceLock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/ToolkitTranslation.h"
 #include "reports/ReportClientDlg.h"
 #include "reports/ReportPeriodDlg.h"
 #include "reports/ReportRoomDlg.h"
 #include "statements/ReportBilanDlg.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <clocale>
 
 TQuimbelsObjects::TQuimbelsObjects() = default;
@@ -85,6 +84,16 @@ bool TakeSingleInstance(TSingleInstanceLock& lock, QString& failure) {
     return false;
 }
 
+void ConfigureApplication(QApplication& application) {
+    SetApplicationTitle(QStringLiteral("Vorandel"));
+    application.setApplicationName(QStringLiteral("Quimbels"));
+    // Window managers and docks find the desktop entry, and its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.vorandel.Quimbels"));
+    QApplication::setWindowIcon(ProgramPicture());
+    SubstituteWindowsFonts();
+    InstallFrenchToolkitTranslation(application);
+}
+
 int RunQuimbels(int argc, char** argv) {
     TSingleInstanceLock instance(QStringLiteral("QUIMBEL_APPLI"));
     QString lockFailure;
@@ -94,13 +103,7 @@ int RunQuimbels(int argc, char** argv) {
     TApplication application(argc, argv);
     // Qt has set the C locale from the environment; numbers in C code keep the point.
     std::setlocale(LC_NUMERIC, "C");
-    SubstituteWindowsFonts();
-    application.setApplicationDisplayName(QStringLiteral("Vorandel"));
-    application.setApplicationName(QStringLiteral("Quimbels"));
-    QTranslator qtTranslations;
-    if (qtTranslations.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        application.installTranslator(&qtTranslations);
+    ConfigureApplication(application);
 
     if (!lockFailure.isEmpty()) {
         ShowException(lockFailure);

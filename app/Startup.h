@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class QApplication;
 class TDataModuleQuimbel;
 class TFormAboutDlg;
 class TFormMainQuimbel;
@@ -41,6 +42,10 @@ bool CreateQuimbelsObjects(TQuimbelsObjects& objects);
 // silently), or the lock cannot be taken (a folder or a foreign file in its place), and then
 // `failure` tells the user why.
 bool TakeSingleInstance(TSingleInstanceLock& lock, QString& failure);
+
+// What the program sets on the application object before it makes a window: its title, its
+// icon, the fonts its windows were measured in, and the toolkit's French texts.
+void ConfigureApplication(QApplication& application);
 
 // The whole run of the program: single instance, creation, event loop. Always returns 0.
 int RunQuimbels(int argc, char** argv);

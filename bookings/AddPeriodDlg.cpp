@@ -133,6 +133,8 @@ void TFormAddPeriod::BuildControls() {
         }
     });
     connect(MemoNote->document(), &QTextDocument::contentsChange, this, &TFormAddPeriod::LimitTypedNote);
+    // Tab leaves the note for the next control, as in the other boxes; it types no tabulation.
+    MemoNote->setTabChangesFocus(true);
     MemoNote->installEventFilter(this);
     connect(SpeedButtonAdd, &QToolButton::clicked, this, &TFormAddPeriod::SpeedButtonAddClick);
     connect(SpeedButtonCancel, &QToolButton::clicked, this, &TFormAddPeriod::SpeedButtonCancelClick);

@@ -18,7 +18,23 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
+namespace {
+
+QString& Title() {
+    static QString title;
+    return title;
+}
+
+} // namespace
+
+void SetApplicationTitle(const QString& title) {
+    Title() = title;
+}
+
+QString ApplicationTitle() {
+    return Title();
+}
+
 void ShowException(const QString& text) {
-    MessageBox(QApplication::activeWindow(), text, QApplication::applicationDisplayName(), TMsgDlgType::Error,
-               mbOK);
+    MessageBox(QApplication::activeWindow(), text, ApplicationTitle(), TMsgDlgType::Error, mbOK);
 }

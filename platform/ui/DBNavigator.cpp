@@ -7,31 +7,24 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPointer>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
 
 struct TButtonFace {
     TNavigateBtn Button;
+    // The button's object name, and the name of its glyph in the one set drawn for the navigator.
     const char* Name;
-    // Buttons with no standard pixmap in the style show a glyph instead.
-    QStyle::StandardPixmap Icon;
-    const char* Glyph;
 };
 
 const TButtonFace ButtonFaces[] = {
-    {TNavigateBtn::nbFirst, "nbFirst", QStyle::SP_MediaSkipBackward, nullptr},
-    {TNavigateBtn::nbPrior, "nbPrior", QStyle::SP_ArrowLeft, nullptr},
-    {TNavigateBtn::nbNext, "nbNext", QStyle::SP_ArrowRight, nullptr},
-    {TNavigateBtn::nbLast, "nbLast", QStyle::SP_MediaSkipForward, nullptr},
-    {TNavigateBtn::nbInsert, "nbInsert", QStyle::SP_CustomBase, "+"},
-    {TNavigateBtn::nbDelete, "nbDelete", QStyle::SP_CustomBase, "−"},
-    {TNavigateBtn::nbEdit, "nbEdit", QStyle::SP_CustomBase, "▲"},
-    {TNavigateBtn::nbPost, "nbPost", QStyle::SP_DialogApplyButton, nullptr},
-    {TNavigateBtn::nbCancel, "nbCancel", QStyle::SP_DialogCancelButton, nullptr},
-    {TNavigateBtn::nbRefresh, "nbRefresh", QStyle::SP_BrowserReload, nullptr},
+    {TNavigateBtn::nbFirst, "nbFirst"},   {TNavigateBtn::nbPrior, "nbPrior"},
+    {TNavigateBtn::nbNext, "nbNext"},     {TNavigateBtn::nbLast, "nbLast"},
+    {TNavigateBtn::nbInsert, "nbInsert"}, {TNavigateBtn::nbDelete, "nbDelete"},
+    {TNavigateBtn::nbEdit, "nbEdit"},     {TNavigateBtn::nbPost, "nbPost"},
+    {TNavigateBtn::nbCancel, "nbCancel"}, {TNavigateBtn::nbRefresh, "nbRefresh"},
 };
 
 // A control holding input not yet handed to its data set (a grid cell being typed) hands it over
@@ -65,10 +58,7 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        if (face.Glyph != nullptr)
-            button->setText(QString::fromUtf8(face.Glyph));
-        else
-            button->setIcon(style()->standardIcon(face.Icon));
+        button->setIcon(QIcon(QStringLiteral(":/glyphs/%1.svg").arg(QLatin1String(face.Name))));
         const TNavigateBtn which = face.Button;
         connect(button, &QToolButton::clicked, this, [this, which] { BtnClick(which); });
         layout->addWidget(button);

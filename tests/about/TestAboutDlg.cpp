@@ -1,8 +1,10 @@
 #include "about/AboutDlg.h"
+#include "app/ProgramPicture.h"
 
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +137,21 @@ TEST_F(AboutDialog, TheCodeTypedFirstOnTheCloseButtonRevealsThePicture) {
         QTest::keyClicks(Dialog.BitBtnFermer, QLatin1String(c.Typed));
         EXPECT_EQ(Dialog.ImageMoi->isVisible(), c.Revealed) << c.Typed;
     }
+}
+
+TEST_F(AboutDialog, ShowsTheProgramsPictureWhichTheRevealedPictureCoversWhole) {
+    const QImage program = ProgramPicture().pixmap(QSize(32, 32), Dialog.devicePixelRatio()).toImage();
+    EXPECT_EQ(Dialog.ImageQuimbels->pixmap().toImage(), program);
+    Dialog.show();
+    for (const QChar key : TFormAboutDlg::RevealCode)
+        Dialog.BitBtnFermerKeyPress(key);
+    ASSERT_TRUE(Dialog.ImageMoi->isVisible());
+    // Nothing of the program's picture shows through: the dialog looks the same without it.
+    const QImage revealed = Dialog.grab().toImage();
+    Dialog.ImageQuimbels->hide();
+    EXPECT_EQ(Dialog.grab().toImage(), revealed);
+    Dialog.ImageMoi->hide();
+    EXPECT_NE(Dialog.grab().toImage(), revealed);
 }
 
 TEST_F(AboutDialog, AWrongFirstKeyBlocksTheCodeUntilTheDialogIsShownAgain) {

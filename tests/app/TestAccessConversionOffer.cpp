@@ -6,9 +6,9 @@
 #include "app/AccessConversionOffer.h"
 #include "app/Startup.h"
 #include "data/QuimbelDataModule.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QApplication>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ QByteArray FileBytes(const QString& path) {
 class AccessConversionOffer : public testing::Test {
 protected:
     void SetUp() override {
-        QApplication::setApplicationDisplayName(QStringLiteral("Vorandel"));
+        SetApplicationTitle(QStringLiteral("Vorandel"));
         Answers.OnMessage = [this](const TShownMessage& message) {
             return message.Buttons == (mbYes | mbNo) ? Answer : mrOk;
         };

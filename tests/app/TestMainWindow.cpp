@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "WindowFocus.h"
 
+#include "app/ProgramPicture.h"
 #include "app/Settings.h"
 #include "app/SqlTemplate.h"
 #include "platform/ui/ComboBox.h"
@@ -290,4 +291,12 @@ TEST_F(MainWindow, ThePeriodGridAlignsDatesAndAmountsRightAndTitlesLeft) {
                   static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter));
     }
     EXPECT_EQ(right, QStringList({"DATEDEBUT", "DATEFIN", "ACCOMPTE", "TARIF", "SOLDE"}));
+}
+
+TEST_F(MainWindow, TheMonogramIsTheProgramsPictureAndTheHelpButtonSaysWhatItOpens) {
+    Start();
+    EXPECT_EQ(Form->ImageMonoGramme->pixmap().toImage(),
+              ProgramPicture().pixmap(QSize(16, 16), Form->devicePixelRatio()).toImage());
+    EXPECT_TRUE(Form->SpeedButtonHelp->toolTip().startsWith(QStringLiteral("A Propos...")));
+    EXPECT_TRUE(Form->SpeedButtonHelp->toolTip().contains(QStringLiteral("(F1)")));
 }

@@ -1,16 +1,21 @@
 #include "SqlFixture.h"
 
 #include "about/AboutDlg.h"
+#include "app/ProgramPicture.h"
 #include "app/Quimbels.h"
 #include "app/Startup.h"
 #include "data/QuimbelDataModule.h"
 #include "platform/os/SingleInstanceLock.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/ReportClientDlg.h"
 #include "statements/ReportBilanDlg.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
+#include <QImage>
+#include <QLocale>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -18,7 +23,7 @@ namespace {
 
 class Startup : public testing::Test {
 protected:
-    void SetUp() override { QApplication::setApplicationDisplayName(QStringLiteral("Vorandel")); }
+    void SetUp() override { SetApplicationTitle(QStringLiteral("Vorandel")); }
     TDialogAnswers Answers;
 };
 
@@ -90,4 +95,34 @@ TEST_F(Startup, ALockFileThatCannotBeUsedGivesOneMessageInsteadOfAnAbort) {
     failure.clear();
     EXPECT_FALSE(TakeSingleInstance(second, failure));
     EXPECT_TRUE(failure.isEmpty());
+}
+
+// Whatever the session's language, the toolkit's own texts are French, while dates and numbers keep
+// the user's regional settings; the windows carry the program's icon, and their titles are theirs
+// alone (Qt appends its display name to every title once one is set).
+TEST_F(Startup, TheApplicationSpeaksFrenchShowsItsIconAndLeavesTitlesAlone) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    SetApplicationTitle(QString());
+    ConfigureApplication(*qApp);
+
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("&Nom de fichier :"));
+    EXPECT_EQ(QLocale().toString(QDate(2024, 12, 28), QLocale::ShortFormat), QStringLiteral("28.12.24"));
+    EXPECT_EQ(QLocale().toString(12.5, 'f', 2), QStringLiteral("12,50"));
+    EXPECT_EQ(ApplicationTitle(), QStringLiteral("Vorandel"));
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), QStringLiteral("Vorandel"));
+    for (const char* family : {"MS Sans Serif", "Arial"})
+        EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(family))).family(), QStringLiteral("Liberation Sans"));
+
+    CreateQuimbelsDatabase();
+    TQuimbelsObjects objects;
+    ASSERT_TRUE(CreateQuimbelsObjects(objects));
+    const QImage icon = ProgramPicture().pixmap(QSize(32, 32)).toImage();
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_GT(qAlpha(icon.pixel(16, 16)), 0);
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{objects.FormMainQuimbel.get(), objects.FormAboutDlg.get()})
+        EXPECT_EQ(window->windowIcon().pixmap(QSize(32, 32)).toImage(), icon)
+            << window->objectName().toStdString();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 }

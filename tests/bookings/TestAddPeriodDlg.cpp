@@ -7,6 +7,7 @@
 #include "platform/ui/DateTimePicker.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -236,4 +237,19 @@ TEST_F(PeriodDialog, TheNoteTakesAtMost250CharactersAndEnterAloneBreaksNoLine) {
     EXPECT_EQ(dialog->MemoNote->toPlainText(), QStringLiteral("ab\n"));
     QTest::keyClicks(dialog->EditAccompte, QStringLiteral("e"));
     EXPECT_TRUE(dialog->EditAccompte->text().endsWith(QLatin1Char('E')));
+}
+
+TEST_F(PeriodDialog, TabInTheNoteMovesOnAsInTheOtherBoxesAndTypesNoTabulation) {
+    const auto dialog = Open();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    dialog->MemoNote->setFocus();
+    QTest::keyClicks(dialog->MemoNote, QStringLiteral("ab"));
+    QTest::keyClick(dialog->MemoNote, Qt::Key_Tab);
+    EXPECT_EQ(dialog->MemoNote->toPlainText(), QStringLiteral("ab"));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->ComboBoxNames);
+    dialog->MemoNote->setFocus();
+    QTest::keyClick(dialog->MemoNote, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->EditTarif);
 }

@@ -29,7 +29,7 @@ public:
 
 class ApplicationTest : public testing::Test {
 protected:
-    void SetUp() override { QApplication::setApplicationDisplayName(QStringLiteral("Vorandel")); }
+    void SetUp() override { SetApplicationTitle(QStringLiteral("Vorandel")); }
 
     TDialogAnswers Answers;
     ThrowingObject Receiver;

@@ -1,6 +1,7 @@
 #include "SampleTable.h"
 #include "SqlFixture.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/DBGridModel.h"
 
 #include <QApplication>
@@ -118,7 +119,7 @@ TEST_F(DBGridModelTest, ARefusedValueIsShownAsAnErrorAndNotStored) {
     const TShownMessage& message = Answers.Messages()[0];
     EXPECT_EQ(message.Text,
               QStringLiteral("'31/02/2010' ne correspond pas à une date et une heure correctes"));
-    EXPECT_EQ(message.Title, QApplication::applicationDisplayName());
+    EXPECT_EQ(message.Title, ApplicationTitle());
     EXPECT_EQ(message.Type, TMsgDlgType::Error);
     EXPECT_EQ(message.Buttons, mbOK);
     EXPECT_EQ(Text(0, 2), QStringLiteral("15/03/2010"));

@@ -5,6 +5,9 @@
 #include "platform/ui/DBNavigator.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -131,6 +134,27 @@ TEST_F(DBNavigatorTest, OnlyTheChosenButtonsShowAndHintsGoToThemInOrder) {
         EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.hint)) << c.name;
         EXPECT_TRUE(button->autoRaise()) << c.name;
     }
+}
+
+// One set of glyphs drawn for the navigator, no caption and no style icon mixed in: every button
+// shows a picture of its own, sharp at the screen's scale and greyed when the button is disabled.
+TEST_F(DBNavigatorTest, EveryButtonShowsItsOwnGlyphOfOneSet) {
+    QSet<QByteArray> glyphs;
+    for (int i = 0; i <= static_cast<int>(TNavigateBtn::nbRefresh); ++i) {
+        const QToolButton* button = Navigator.Button(static_cast<TNavigateBtn>(i));
+        EXPECT_TRUE(button->text().isEmpty()) << i;
+        const QImage normal = button->icon().pixmap(QSize(16, 16), 2.0).toImage();
+        const QImage disabled = button->icon().pixmap(QSize(16, 16), 2.0, QIcon::Disabled).toImage();
+        ASSERT_EQ(normal.size(), QSize(32, 32)) << i;
+        int drawn = 0;
+        for (int y = 0; y < normal.height(); ++y)
+            for (int x = 0; x < normal.width(); ++x)
+                drawn += qAlpha(normal.pixel(x, y)) > 0;
+        EXPECT_GT(drawn, 20) << i;
+        EXPECT_NE(normal, disabled) << i;
+        glyphs.insert(QByteArray(reinterpret_cast<const char*>(normal.constBits()), normal.sizeInBytes()));
+    }
+    EXPECT_EQ(glyphs.size(), 10);
 }
 
 TEST_F(DBNavigatorTest, RefreshReadsWhatAnotherProgramWroteAndKeepsTheRow) {
