@@ -88,7 +88,7 @@ void ConfigureApplication(QApplication& application) {
     SetApplicationTitle(QStringLiteral("Vorandel"));
     application.setApplicationName(QStringLiteral("Quimbels"));
     // Window managers and docks find the desktop entry, and its icon, by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("fr.vorandel.Quimbels"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.vorandel.quimbels"));
     QApplication::setWindowIcon(ProgramPicture());
     SubstituteWindowsFonts();
     InstallFrenchToolkitTranslation(application);

@@ -40,11 +40,16 @@ TDataModuleQuimbel::TDataModuleQuimbel(QObject* owner)
     ADOTablePeriod.OnCalcFields = [this](TDataSet* dataSet) { EvOnCalcFieldTPeriod(dataSet); };
 
     ADOConnection.SetConnectionString(ConnectionText());
+    // Started from the menu, the program is in the user's data folder, which a newcomer does not
+    // know yet: the message names it and says both ways of giving it a database.
     if (!QFileInfo::exists(Constants::DatabaseFileName))
-        throw EDatabaseError(QStringLiteral("Le fichier de base de données « %1 » est introuvable dans le dossier "
-                                            "« %2 ».\nPour créer une base vide, lancez « quimbels-admin create » "
-                                            "dans ce dossier.")
-                                 .arg(Constants::DatabaseFileName, QDir::currentPath()));
+        throw EDatabaseError(
+            QStringLiteral("Le fichier de base de données « %1 » est introuvable dans le dossier « %2 ».\n\n"
+                           "Pour y créer une base vide, lancez dans un terminal :\n"
+                           "quimbels-admin create \"%3\"\n\n"
+                           "Pour reprendre une base existante, copiez son fichier %1 dans ce dossier.")
+                .arg(Constants::DatabaseFileName, QDir::currentPath(),
+                     QDir::current().absoluteFilePath(Constants::DatabaseFileName)));
     ADOConnection.Open();
     ADOTableClient.SetConnection(&ADOConnection);
     ADOTableClient.SetTableName(QStringLiteral("TClient"));

@@ -26,7 +26,9 @@ const QString UsageText = QStringLiteral(
     "      Exécute une requête SELECT sur Quimbels.mdb du dossier courant et affiche\n"
     "      les noms des colonnes puis chaque ligne, valeurs séparées par des tabulations.\n"
     "  --help\n"
-    "      Affiche cette aide.\n");
+    "      Affiche cette aide.\n"
+    "  --version\n"
+    "      Affiche la version.\n");
 
 int UsageError(const QString& reason, QTextStream& err) {
     err << reason << "\n\n" << UsageText;
@@ -77,6 +79,11 @@ int RunAdminCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     const QStringList rest = arguments.mid(1);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         out << UsageText;
+        out.flush();
+        return AdminDone;
+    }
+    if (command == QLatin1String("--version")) {
+        out << "quimbels-admin " << QStringLiteral(QUIMBELS_VERSION) << '\n';
         out.flush();
         return AdminDone;
     }

@@ -33,7 +33,13 @@ TEST_F(Startup, WithoutADatabaseOneMessageSaysHowToCreateOneAndNoWindowRemains) 
     TQuimbelsObjects objects;
     EXPECT_FALSE(CreateQuimbelsObjects(objects));
     ASSERT_EQ(Answers.Messages().size(), 1);
-    EXPECT_TRUE(Answers.Messages()[0].Text.contains(QStringLiteral("quimbels-admin create")));
+    EXPECT_EQ(Answers.Messages()[0].Text,
+              QStringLiteral(
+                  "Le fichier de base de données « Quimbels.mdb » est introuvable dans le dossier « %1 »."
+                  "\n\nPour y créer une base vide, lancez dans un terminal :\n"
+                  "quimbels-admin create \"%1/Quimbels.mdb\"\n\n"
+                  "Pour reprendre une base existante, copiez son fichier Quimbels.mdb dans ce dossier.")
+                  .arg(QDir::currentPath()));
     EXPECT_EQ(Answers.Messages()[0].Title, QStringLiteral("Vorandel"));
     EXPECT_EQ(Answers.Messages()[0].Type, TMsgDlgType::Error);
     EXPECT_EQ(objects.FormMainQuimbel, nullptr);

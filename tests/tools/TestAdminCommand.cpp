@@ -64,6 +64,14 @@ TEST(AdminCommand, HelpGoesToTheStandardOutput) {
     EXPECT_EQ(output.Err, QString());
 }
 
+TEST(AdminCommand, VersionIsTheProjectsOnTheStandardOutput) {
+    const TCommandOutput output = Admin({QStringLiteral("--version")});
+    EXPECT_EQ(output.ExitCode, AdminDone);
+    EXPECT_EQ(output.Out, QStringLiteral("quimbels-admin " QUIMBELS_VERSION "\n"));
+    EXPECT_EQ(output.Err, QString());
+    EXPECT_TRUE(Admin({QStringLiteral("--help")}).Out.contains(QStringLiteral("--version")));
+}
+
 TEST(AdminCommand, CreateMakesAnEmptyDatabaseOrADemonstrationOne) {
     Clock::SetFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 30)));
     struct TCreateCase {
