@@ -55,17 +55,19 @@ QString ServerSchemaSql() {
         .arg(ServerChangeChannel);
 }
 
+bool ServerDatabaseIsEmpty(TPgConnection& connection) {
+    TPgStatement& tables = connection.CachedStatement(
+        QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = "
+                       "c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname NOT IN "
+                       "('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%'"));
+    tables.Step();
+    return tables.ColumnInteger(0) == 0;
+}
+
 void CreateServerSchema(TPgConnection& connection) {
     connection.Begin();
     try {
-        TPgStatement tables(
-            connection,
-            QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c "
-                           "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                           "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname NOT IN "
-                           "('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%'"));
-        tables.Step();
-        if (tables.ColumnInteger(0) > 0)
+        if (!ServerDatabaseIsEmpty(connection))
             throw EDatabaseError(
                 QStringLiteral("La base « %1 » du serveur contient déjà des tables : le schéma de "
                                "Quimbels ne s'installe que dans une base vide.")

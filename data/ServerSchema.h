@@ -20,3 +20,6 @@ QString ServerSchemaSql();
 // Creates the schema in the database the connection is open on, all or nothing. Refuses a
 // database that already holds tables (EDatabaseError), so that nothing is ever mixed or replaced.
 void CreateServerSchema(TPgConnection& connection);
+
+// Whether the database holds no table, view or foreign table of its own.
+bool ServerDatabaseIsEmpty(TPgConnection& connection);

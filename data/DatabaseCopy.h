@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+
+struct sqlite3;
+class TPgConnection;
+
+// How many rows of one table were copied.
+struct TTableCount {
+    QString Table;
+    qint64 Rows = 0;
+};
+
+// Copying a whole database between the local file and a server, either way. Every row of the
+// three tables is copied in the order it was written, each value through the conversions the
+// data sets use; a value the target cannot hold stops the copy with the table and row named.
+// The target is written in one transaction, committed only when each of its tables counts the
+// rows read from the source: a copy is whole or not at all. A target that already holds rows is
+// never written.
+
+// Into the server's database: an empty database gets the schema first.
+QList<TTableCount> CopyFileToServer(sqlite3* source, TPgConnection& target);
+
+// Into a local database whose tables are empty, from the server's tables read as of one moment.
+QList<TTableCount> CopyServerToFile(TPgConnection& source, sqlite3* target);
