@@ -20,6 +20,8 @@ inline const QString RentedGoodValueName = QStringLiteral("Nom");
 // (a stay of 1970, a booking for 2080) would change century on its way to the file.
 inline const QString SqlDateFormat = QStringLiteral("MM/dd/yyyy");
 inline const QString DatabaseFileName = QStringLiteral("Quimbels.mdb");
+// In the starting folder, it names the shared server to use instead of the database file.
+inline const QString ServerConnectionFileName = QStringLiteral("Quimbels.conn");
 
 inline const QString SqlClientNames = QStringLiteral("SELECT TClient.NOM FROM TClient");
 inline const QString SqlRoomNames = QStringLiteral("SELECT TRoom.CHAMBRE FROM TRoom");

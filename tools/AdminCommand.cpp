@@ -3,6 +3,7 @@
 #include "app/Constants.h"
 #include "tools/CreateCommand.h"
 #include "tools/ImportCommand.h"
+#include "tools/ServerCommands.h"
 #include "tools/SqlCommand.h"
 
 #include <QTextStream>
@@ -17,6 +18,13 @@ const QString UsageText = QStringLiteral(
     "      Crée une base de données vide (par défaut Quimbels.mdb dans le dossier courant).\n"
     "      Avec --demo, la remplit d'une petite activité de démonstration.\n"
     "      Un fichier existant n'est jamais remplacé.\n"
+    "  create --server [--demo]\n"
+    "      Crée les tables dans la base vide du serveur PostgreSQL que décrit Quimbels.conn\n"
+    "      dans le dossier courant. Une base qui contient déjà des tables est refusée.\n"
+    "  copy DE VERS\n"
+    "      Copie toutes les lignes d'un fichier de base de données vers le serveur que décrit\n"
+    "      un fichier .conn, ou l'inverse (copy Quimbels.mdb Quimbels.conn). Une destination\n"
+    "      qui contient déjà des lignes n'est jamais modifiée ; un fichier absent est créé.\n"
     "  import FICHIER-ACCESS [FICHIER]\n"
     "      Convertit une base Microsoft Access (TClient, TRoom, TPeriod) en une nouvelle base\n"
     "      (par défaut Quimbels.mdb dans le dossier courant) et dit ce qu'elle a lu, écrit et trouvé.\n"
@@ -38,10 +46,13 @@ int UsageError(const QString& reason, QTextStream& err) {
 
 int Create(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     bool demo = false;
+    bool server = false;
     QStringList files;
     for (const QString& argument : arguments) {
         if (argument == QLatin1String("--demo"))
             demo = true;
+        else if (argument == QLatin1String("--server"))
+            server = true;
         else if (argument.startsWith(QLatin1Char('-')))
             return UsageError(QStringLiteral("Option inconnue : %1").arg(argument), err);
         else
@@ -49,6 +60,13 @@ int Create(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     }
     if (files.size() > 1)
         return UsageError(QStringLiteral("La commande create n'accepte qu'un seul fichier."), err);
+    if (server && !files.isEmpty())
+        return UsageError(QStringLiteral("Avec --server, la base est celle que décrit %1 : aucun fichier n'est "
+                                         "attendu.")
+                              .arg(Constants::ServerConnectionFileName),
+                          err);
+    if (server)
+        return RunCreateServerCommand(Constants::ServerConnectionFileName, demo, out, err);
     return RunCreateCommand(files.value(0, Constants::DatabaseFileName), demo, out, err);
 }
 
@@ -62,6 +80,16 @@ int Import(const QStringList& arguments, QTextStream& out, QTextStream& err) {
                            "créer."),
             err);
     return RunImportCommand(arguments[0], arguments.value(1, Constants::DatabaseFileName), out, err);
+}
+
+int Copy(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    if (arguments.size() != 2)
+        return UsageError(QStringLiteral("La commande copy attend une source et une destination."), err);
+    if (NamesServer(arguments[0]) == NamesServer(arguments[1]))
+        return UsageError(QStringLiteral("La commande copy copie entre un fichier de base de données et un serveur "
+                                         "décrit par un fichier .conn."),
+                          err);
+    return RunCopyCommand(arguments[0], arguments[1], out, err);
 }
 
 int Sql(const QStringList& arguments, QTextStream& out, QTextStream& err) {
@@ -93,5 +121,7 @@ int RunAdminCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         return Import(rest, out, err);
     if (command == QLatin1String("sql"))
         return Sql(rest, out, err);
+    if (command == QLatin1String("copy"))
+        return Copy(rest, out, err);
     return UsageError(QStringLiteral("Commande inconnue : %1").arg(command), err);
 }

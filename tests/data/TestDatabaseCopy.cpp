@@ -5,6 +5,7 @@
 #include "data/DatabaseCopy.h"
 #include "data/ServerConnectionFile.h"
 #include "data/ServerSchema.h"
+#include "data/ServerSnapshotFile.h"
 #include "platform/Error.h"
 #include "platform/db/PgConnection.h"
 
@@ -189,4 +190,20 @@ TEST(ServerConnectionFile, GivesTheFirstLineThatDescribesAServer) {
         }
     }
     EXPECT_THROW(ReadServerConnectionFile(QStringLiteral("absent.conn")), EDatabaseError);
+}
+
+TEST_F(DatabaseCopyTest, ASnapshotFileAppearsWholeOrNotAtAllAndReplacesNothing) {
+    // A database without the schema cannot be read: the half-made file goes.
+    EXPECT_THROW(WriteServerSnapshot(*Checker, QStringLiteral("archive.mdb")), EDatabaseError);
+    EXPECT_EQ(FolderFiles(), QStringList{Source});
+    CreateServerSchema(*Checker);
+    Exec(QStringLiteral("INSERT INTO \"TRoom\" (\"CHAMBRE\") VALUES ('12')"));
+    EXPECT_THROW(WriteServerSnapshot(*Checker, Source), EDatabaseError);
+    EXPECT_EQ(QuerySql(Source, QStringLiteral("SELECT count(*) FROM TRoom"))[0][0], QVariant(qint64(0)));
+    EXPECT_THROW(WriteServerSnapshot(*Checker, QStringLiteral("absent/archive.mdb")), EDatabaseError);
+    const QList<TTableCount> counts = WriteServerSnapshot(*Checker, QStringLiteral("archive.mdb"));
+    EXPECT_EQ(counts[1].Rows, 1);
+    EXPECT_EQ(QuerySql(QStringLiteral("archive.mdb"), QStringLiteral("SELECT CHAMBRE FROM TRoom")),
+              (QList<QVariantList>{{QStringLiteral("12")}}));
+    EXPECT_EQ(FolderFiles(), QStringList({QStringLiteral("archive.mdb"), Source}));
 }
