@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// The server side of the benchmarks: a PostgreSQL database holding the very rows of the
+// benchmark file of the same size, on the server that libpq's environment names (scripts/bench
+// starts a throwaway one on this machine).
+namespace BenchServer {
+
+// Makes the database for this number of periods on first use, by copying the benchmark file,
+// and keeps it for the rest of the run; makes current a folder whose Quimbels.conn names it.
+// Returns its connection text, or an empty text when there is no server (the benchmark then
+// skips with the reason given in `why`).
+QString EnterFolder(int periodCount, QString* why);
+
+} // namespace BenchServer
