@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/DatabaseCopy.h"
 
+#include "data/Schema.h"
 #include "data/ServerSchema.h"
 #include "platform/Error.h"
 #include "platform/db/FieldTypes.h"
@@ -263,5 +264,11 @@ QList<TTableCount> CopyServerToFile(TPgConnection& source, sqlite3* target) {
         throw;
     }
     source.Rollback();
+    return counts;
+}
+
+QList<TTableCount> WriteServerSnapshot(TPgConnection& server, const QString& path) {
+    QList<TTableCount> counts;
+    CreateFilledDatabase(path, [&](sqlite3* db) { counts = CopyServerToFile(server, db); });
     return counts;
 }

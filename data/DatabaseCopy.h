@@ -25,3 +25,7 @@ QList<TTableCount> CopyFileToServer(sqlite3* source, TPgConnection& target);
 
 // Into a local database whose tables are empty, from the server's tables read as of one moment.
 QList<TTableCount> CopyServerToFile(TPgConnection& source, sqlite3* target);
+
+// Into a new database file at path, which the program opens like any other: the file appears
+// whole or not at all, and an existing file is never replaced (EDatabaseError).
+QList<TTableCount> WriteServerSnapshot(TPgConnection& server, const QString& path);

@@ -5,7 +5,6 @@
 #include "data/Schema.h"
 #include "data/ServerConnectionFile.h"
 #include "data/ServerSchema.h"
-#include "data/ServerSnapshotFile.h"
 #include "platform/Error.h"
 #include "platform/db/PgConnection.h"
 #include "tools/AdminCommand.h"

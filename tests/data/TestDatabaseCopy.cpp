@@ -5,7 +5,6 @@
 #include "data/DatabaseCopy.h"
 #include "data/ServerConnectionFile.h"
 #include "data/ServerSchema.h"
-#include "data/ServerSnapshotFile.h"
 #include "platform/Error.h"
 #include "platform/db/PgConnection.h"
 
