@@ -4,12 +4,10 @@
 #include "app/ProgramPicture.h"
 #include "data/QuimbelDataModule.h"
 #include "platform/Error.h"
-#include "platform/db/DatabaseBackup.h"
 #include "platform/os/Clock.h"
 #include "platform/os/ShellOpen.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -125,6 +123,8 @@ void TFormAboutDlg::BuildGroupBox() {
     EditNombienLoue->setMaxLength(RentedGoodMaxLength);
     Label2 =
         Label(GroupBoxAbout, QStringLiteral("Label2"), QStringLiteral("(8 caracteres maximum)"), {244, 128});
+    LabelBaseDeDonnees = Label(GroupBoxAbout, QStringLiteral("LabelBaseDeDonnees"), QString(), {12, 143});
+    LabelBaseDeDonnees->setGeometry(12, 143, 343, 14);
     // Made after the program's picture so that it lies over it.
     ImageMoi = Picture(GroupBoxAbout, QStringLiteral("ImageMoi"), QRect(21, 20, 35, 41),
                        QIcon(QStringLiteral(":/about/ImageMoi.svg")).pixmap(35, 41));
@@ -182,6 +182,17 @@ bool TFormAboutDlg::eventFilter(QObject* watched, QEvent* event) {
 void TFormAboutDlg::FormShow() {
     TypedKeys.clear();
     ImageMoi->hide();
+    ShowDatabaseInUse();
+}
+
+void TFormAboutDlg::ShowDatabaseInUse() {
+    const QString text =
+        DataModuleQuimbel != nullptr ? QStringLiteral("Base de données : ") + DataModuleQuimbel->DatabaseDescription()
+                                     : QString();
+    // A long folder or server name is cut in the middle; its whole text is in the tooltip.
+    LabelBaseDeDonnees->setText(
+        LabelBaseDeDonnees->fontMetrics().elidedText(text, Qt::ElideMiddle, LabelBaseDeDonnees->width()));
+    LabelBaseDeDonnees->setToolTip(text);
 }
 
 void TFormAboutDlg::BitBtnFermerClick() {
@@ -201,7 +212,7 @@ void TFormAboutDlg::LabelAdresseMailClick() {
 void TFormAboutDlg::SpeedButtonArchiverClick() {
     TADOConnection& connection = DataModuleQuimbel->ADOConnection;
     // The archive is proposed beside the database the program opened.
-    const QString folder = QFileInfo(connection.FilePath()).absolutePath();
+    const QString folder = DataModuleQuimbel->ArchiveFolder();
     const QString proposedName = Clock::Now().toString(QStringLiteral("yyMMdd_hhmmss"));
     const QString path = SaveFileName(this, QStringLiteral("Archivage des Donnees"), folder, proposedName,
                                       QStringLiteral("Archives Quimbels (*.mdb)"), QStringLiteral("mdb"),
@@ -212,7 +223,7 @@ void TFormAboutDlg::SpeedButtonArchiverClick() {
     connection.SetKeepConnection(false);
     bool archived = true;
     try {
-        BackupDatabase(connection.Handle(), path);
+        DataModuleQuimbel->WriteArchive(path);
     } catch (const EQuimbelsError&) {
         archived = false;
     }

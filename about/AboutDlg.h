@@ -35,6 +35,8 @@ public:
     QLabel* Label1;
     QLineEdit* EditNombienLoue;
     QLabel* Label2;
+    // Which database the program works on: the file, or the shared server.
+    QLabel* LabelBaseDeDonnees;
     QLabel* ImageMoi;
     QFrame* Bevel2;
     QToolButton* SpeedButtonArchiver;
@@ -43,6 +45,7 @@ public:
     QString TypedKeys;
 
     void FormShow();
+    void ShowDatabaseInUse();
     void BitBtnFermerClick();
     void BitBtnFermerKeyPress(QChar key);
     void LabelAdresseMailClick();

@@ -12,7 +12,8 @@
 
 bool OfferAccessConversion() {
     const QString name = Constants::DatabaseFileName;
-    if (!IsAccessDatabaseFile(name))
+    // A folder that names a server works on the server: the file, whatever it is, is not opened.
+    if (QFileInfo::exists(Constants::ServerConnectionFileName) || !IsAccessDatabaseFile(name))
         return true;
     const int answer =
         MessageBox(nullptr,

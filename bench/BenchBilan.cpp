@@ -90,7 +90,7 @@ TBilanCase BilanCase(TBilan bilan, const QString& path) {
 
 void BM_Bilan_Engine(benchmark::State& state, TBilan bilan) {
     TDataModuleQuimbel& module = BenchEngine::SharedModule(static_cast<int>(state.range(0)));
-    const QString sql = BilanCase(bilan, module.ADOConnection.FilePath()).JetSql;
+    const QString sql = BilanCase(bilan, BenchDatabase::EnterFolder(static_cast<int>(state.range(0)))).JetSql;
     TADOQuery& query = module.ADOQueryBilan;
     qint64 rows = 0;
     for (auto _ : state) {

@@ -200,7 +200,7 @@ qint64 CopyTableToFile(TPgConnection& source, sqlite3* target, const QString& ta
         ++read;
         insert.Reset();
         for (int column = 0; column < static_cast<int>(columns.size()); ++column)
-            insert.Bind(column + 1, SqliteFromStored(rows.ColumnValue(column),
+            insert.Bind(column + 1, SqliteFromStored(rows.ColumnStored(column),
                                                      columns[static_cast<size_t>(column)].Type.Type));
         try {
             insert.Step();

@@ -1,7 +1,9 @@
 #include "data/FreePeriodIdFinder.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/DbEngine.h"
+
+#include <algorithm>
 
 TFreePeriodIdFinder::TFreePeriodIdFinder(TADOConnection* connection, TDataSet* periods)
     : FConnection(connection), FPeriods(periods) {
@@ -18,13 +20,27 @@ qint32 TFreePeriodIdFinder::SmallestFreeId() {
         Forget();
         FDataVersion = version;
     }
-    TSqliteStatement& identifiers = FConnection->CachedStatement(
-        QStringLiteral("SELECT IDPERIODE FROM TPeriod WHERE IDPERIODE >= ? ORDER BY IDPERIODE"));
-    identifiers.Bind(1, FAllTakenBelow);
+    // Read by growing slices: a server sends the whole result of a statement at once, and the
+    // walk usually stops early, at the first gap.
     qint64 candidate = FAllTakenBelow;
-    while (identifiers.Step() && identifiers.ColumnInteger(0) == candidate)
-        ++candidate;
-    identifiers.Reset();
+    for (qint64 slice = 64;; slice = std::min<qint64>(slice * 4, 65536)) {
+        TDbStatement& identifiers = FConnection->CachedStatement(QStringLiteral(
+            "SELECT \"IDPERIODE\" FROM \"TPeriod\" WHERE \"IDPERIODE\" >= ? ORDER BY \"IDPERIODE\" LIMIT ?"));
+        identifiers.Bind(1, candidate);
+        identifiers.Bind(2, slice);
+        qint64 rows = 0;
+        bool gap = false;
+        while (!gap && identifiers.Step()) {
+            ++rows;
+            if (identifiers.ColumnInteger(0) == candidate)
+                ++candidate;
+            else
+                gap = true;
+        }
+        identifiers.Reset();
+        if (gap || rows < slice)
+            break;
+    }
     FAllTakenBelow = candidate;
     return static_cast<qint32>(candidate);
 }

@@ -1,7 +1,14 @@
 #include "data/QuimbelDataModule.h"
 
 #include "app/Constants.h"
+#include "data/DatabaseCopy.h"
 #include "data/FreePeriodIdFinder.h"
+#include "data/RefreshOnChange.h"
+#include "data/ServerConnectionFile.h"
+#include "data/ServerSchema.h"
+#include "platform/db/DatabaseBackup.h"
+#include "platform/db/PgEngine.h"
+#include "platform/db/SqliteEngine.h"
 #include "platform/Error.h"
 
 #include <QDir>
@@ -40,9 +47,12 @@ TDataModuleQuimbel::TDataModuleQuimbel(QObject* owner)
     ADOTablePeriod.OnCalcFields = [this](TDataSet* dataSet) { EvOnCalcFieldTPeriod(dataSet); };
 
     ADOConnection.SetConnectionString(ConnectionText());
-    // Started from the menu, the program is in the user's data folder, which a newcomer does not
-    // know yet: the message names it and says both ways of giving it a database.
-    if (!QFileInfo::exists(Constants::DatabaseFileName))
+    if (QFileInfo::exists(Constants::ServerConnectionFileName)) {
+        FServerConnectionText = ReadServerConnectionFile(Constants::ServerConnectionFileName);
+        ADOConnection.SetEngine(std::make_unique<TPgEngine>(FServerConnectionText));
+    } else if (!QFileInfo::exists(Constants::DatabaseFileName)) {
+        // Started from the menu, the program is in the user's data folder, which a newcomer does
+        // not know yet: the message names it and says both ways of giving it a database.
         throw EDatabaseError(
             QStringLiteral("Le fichier de base de données « %1 » est introuvable dans le dossier « %2 ».\n\n"
                            "Pour y créer une base vide, lancez dans un terminal :\n"
@@ -50,6 +60,7 @@ TDataModuleQuimbel::TDataModuleQuimbel(QObject* owner)
                            "Pour reprendre une base existante, copiez son fichier %1 dans ce dossier.")
                 .arg(Constants::DatabaseFileName, QDir::currentPath(),
                      QDir::current().absoluteFilePath(Constants::DatabaseFileName)));
+    }
     ADOConnection.Open();
     ADOTableClient.SetConnection(&ADOConnection);
     ADOTableClient.SetTableName(QStringLiteral("TClient"));
@@ -63,6 +74,15 @@ TDataModuleQuimbel::TDataModuleQuimbel(QObject* owner)
     ADOTableRoom.Open();
     ADOTablePeriod.Open();
     FFreePeriodIds = std::make_unique<TFreePeriodIdFinder>(&ADOConnection, &ADOTablePeriod);
+    if (OnServer()) {
+        FRefresh = std::make_unique<TRefreshOnChange>();
+        FRefresh->Watch(QStringLiteral("TClient"), &ADOTableClient);
+        FRefresh->Watch(QStringLiteral("TRoom"), &ADOTableRoom);
+        FRefresh->Watch(QStringLiteral("TPeriod"), &ADOTablePeriod);
+        FRefresh->Watch(QStringLiteral("TPeriod"), &ADOQueryBilan);
+        ADOConnection.Engine().WatchChanges(ServerChangeChannel,
+                                            [this](const QString& table) { FRefresh->TableChanged(table); });
+    }
 }
 
 TDataModuleQuimbel::~TDataModuleQuimbel() {
@@ -73,6 +93,27 @@ TDataModuleQuimbel::~TDataModuleQuimbel() {
 // Bound to the period table only: its declared fields read the row being computed.
 void TDataModuleQuimbel::EvOnCalcFieldTPeriod(TDataSet*) {
     ADOTablePeriodSOLDE->SetAsFloat(ADOTablePeriodTARIF->AsFloat() - ADOTablePeriodACCOMPTE->AsFloat());
+}
+
+QString TDataModuleQuimbel::DatabaseDescription() {
+    return ADOConnection.Engine().Description();
+}
+
+QString TDataModuleQuimbel::ArchiveFolder() {
+    if (OnServer())
+        return QDir::currentPath();
+    return QFileInfo(static_cast<TSqliteEngine&>(ADOConnection.Engine()).FilePath()).absolutePath();
+}
+
+void TDataModuleQuimbel::WriteArchive(const QString& path) {
+    if (!OnServer()) {
+        BackupDatabase(static_cast<TSqliteEngine&>(ADOConnection.Engine()).Handle(), path);
+        return;
+    }
+    // A connection of its own, so that the snapshot's transaction never meets the program's.
+    TPgConnection server;
+    server.Open(FServerConnectionText);
+    WriteServerSnapshot(server, path);
 }
 
 qint32 TDataModuleQuimbel::SmallestFreePeriodId() { return FFreePeriodIds->SmallestFreeId(); }

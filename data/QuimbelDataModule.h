@@ -9,9 +9,12 @@
 #include <memory>
 
 class TFreePeriodIdFinder;
+class TRefreshOnChange;
 
-// Owns the one connection to the database file and every data set the windows borrow.
-// Creating it connects and opens the three tables.
+// Owns the one connection to the database and every data set the windows borrow. Creating it
+// connects and opens the three tables. The database is the file of the current directory, or
+// the shared server that the directory's server description file names; on a server the tables
+// and the statement follow what other desks save.
 class TDataModuleQuimbel : public QObject {
     Q_OBJECT
 public:
@@ -44,8 +47,19 @@ public:
     // The connection text naming the database file of the current directory.
     static QString ConnectionText();
 
+    // Which database is in use, as the user knows it.
+    QString DatabaseDescription();
+    bool OnServer() const { return !FServerConnectionText.isEmpty(); }
+    // Where an archive is proposed: beside the file, or in the current directory for a server.
+    QString ArchiveFolder();
+    // Writes a copy of the whole database, as of one moment, into a new file at path that the
+    // program opens like any other; an existing file is never replaced (EDatabaseError).
+    void WriteArchive(const QString& path);
+
 private:
+    QString FServerConnectionText;
     std::unique_ptr<TFreePeriodIdFinder> FFreePeriodIds;
+    std::unique_ptr<TRefreshOnChange> FRefresh;
 };
 
 // The instance created at start-up.

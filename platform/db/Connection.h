@@ -4,15 +4,16 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
-struct sqlite3;
 class TDataSet;
-class TSqliteStatement;
+class TDbEngine;
+class TDbStatement;
+class TSqlDialect;
 
-// The one connection to the database file. The file is named by the "Data Source" of the
-// connection text, relative to the current directory; it is opened read-write and never created.
+// The one connection to the database: the file named by the "Data Source" of the connection
+// text, relative to the current directory, opened read-write and never created; or the engine
+// given by SetEngine, a server. The data sets talk to either through it alike.
 class TADOConnection {
 public:
     TADOConnection();
@@ -31,19 +32,23 @@ public:
     // Without KeepConnection the file is released as soon as no data set uses it.
     void SetKeepConnection(bool keep);
 
+    // The engine to use instead of the file of the connection text; before Open.
+    void SetEngine(std::unique_ptr<TDbEngine> engine);
+    // The engine, the file's unless another was given.
+    TDbEngine& Engine();
+    const TSqlDialect& Dialect();
+
     void Open();
     void Close();
-    bool Connected() const { return FDb != nullptr; }
-    sqlite3* Handle() const;
-    // Absolute path of the file opened.
-    const QString& FilePath() const { return FFilePath; }
-    // Declared type of a column, empty when the table or column is unknown.
+    bool Connected() const;
+    // Declared type of a column in the program's terms ("TEXT(50)", "CURRENCY"...), empty when
+    // the table or column is unknown.
     QString ColumnDeclaredType(const QString& table, const QString& column);
-    // Changes whenever another connection commits to the file, never for this one's own writes.
+    // Changes whenever another connection commits, never for this one's own writes.
     qint64 DataVersion();
     // A prepared statement kept for the life of the connection: the statements of the program
     // repeat with new values, and preparing them anew each time would cost more than running them.
-    TSqliteStatement& CachedStatement(const QString& sql);
+    TDbStatement& CachedStatement(const QString& sql);
 
     void DataSetOpened(TDataSet* dataSet);
     void DataSetClosed(TDataSet* dataSet);
@@ -60,17 +65,11 @@ public:
     void OnRollback(std::function<void()> undo);
 
 private:
-    void CheckFileBeforeOpen(const QString& path) const;
-    void CheckReadable();
-    void CheckNotTruncated(const QString& path);
-
     QString FConnectionString;
-    QString FFilePath;
-    sqlite3* FDb = nullptr;
+    std::unique_ptr<TDbEngine> FEngine;
     bool FKeepConnection = true;
     int FOpenDataSets = 0;
     QHash<QString, QHash<QString, QString>> FDeclaredTypes;
-    std::unordered_map<QString, std::unique_ptr<TSqliteStatement>> FStatements;
     std::vector<std::function<void()>> FUndo;
     // For each open transaction level, where its undo actions start in FUndo.
     std::vector<std::size_t> FUndoMarks;

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 TDataSet::TDataSet() = default;
 
@@ -69,6 +70,35 @@ void TDataSet::Open() {
     FBof = true;
     FEof = FRecords.empty();
     Notify(TDataEvent::DataSetChanged, FCurrent);
+}
+
+bool TDataSet::Refresh() {
+    if (FState != TDataSetState::Browse || FDisableCount > 0)
+        return false;
+    const qint64 currentKey = FCurrent >= 0 ? FRecords[static_cast<size_t>(FCurrent)].RowId : 0;
+    std::unordered_map<qint64, quint64> serials;
+    for (const TRecordBuffer& record : FRecords)
+        if (record.RowId != 0)
+            serials.emplace(record.RowId, record.Serial);
+    std::vector<TRecordBuffer> records;
+    DoOpen(records);
+    // The subclass counted one more opening of the data set.
+    DoClose();
+    int current = FRecords.empty() || records.empty() ? -1 : std::min(FCurrent, static_cast<int>(records.size()) - 1);
+    for (size_t i = 0; i < records.size(); ++i) {
+        TRecordBuffer& record = records[i];
+        record.Values.resize(FieldCount());
+        const auto known = record.RowId != 0 ? serials.find(record.RowId) : serials.end();
+        record.Serial = known != serials.end() ? known->second : NextSerial();
+        CalculateFields(record);
+        if (currentKey != 0 && record.RowId == currentKey)
+            current = static_cast<int>(i);
+    }
+    FRecords = std::move(records);
+    FCurrent = FRecords.empty() ? -1 : std::max(current, 0);
+    FBof = FEof = FRecords.empty();
+    Notify(TDataEvent::DataSetChanged, FCurrent);
+    return true;
 }
 
 void TDataSet::Close() {

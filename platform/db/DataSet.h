@@ -42,6 +42,11 @@ public:
 
     void Open();
     void Close();
+    // Reads the rows again, as another program left them, keeping the fields, the current row
+    // where it still is (a table's row by its key) and the bookmarks of the rows that remain.
+    // Never while a row is being edited or inserted, nor while the controls are disabled for an
+    // operation under way: then nothing happens and it returns false.
+    bool Refresh();
     bool Active() const { return FState != TDataSetState::Inactive; }
     TDataSetState State() const { return FState; }
     virtual bool CanModify() const { return false; }

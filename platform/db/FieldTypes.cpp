@@ -20,6 +20,22 @@ TColumnType ColumnTypeFromDeclared(const QString& declaredType) {
     return {TFieldType::String, 0};
 }
 
+QString DeclaredTypeOf(const TColumnType& type) {
+    switch (type.Type) {
+    case TFieldType::String:
+        return type.Size > 0 ? QStringLiteral("TEXT(%1)").arg(type.Size) : QStringLiteral("TEXT");
+    case TFieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case TFieldType::DateTime:
+        return QStringLiteral("DATETIME");
+    case TFieldType::Currency:
+        return QStringLiteral("CURRENCY");
+    case TFieldType::Float:
+        return QStringLiteral("REAL");
+    }
+    return {};
+}
+
 namespace {
 
 // Reads "YYYY-MM-DD", optionally followed by "T" or a space and "HH:MM:SS", digit by digit:

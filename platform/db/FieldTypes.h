@@ -9,6 +9,8 @@ struct TColumnType {
     int Size = 0;
 };
 TColumnType ColumnTypeFromDeclared(const QString& declaredType);
+// The declared type that stands for a field type and size, the other way round.
+QString DeclaredTypeOf(const TColumnType& type);
 
 // Stored form of a value read from the file, and the value to write for a stored form.
 QVariant StoredFromSqlite(const QVariant& raw, TFieldType type);

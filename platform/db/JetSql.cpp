@@ -3,6 +3,8 @@
 #include "platform/Error.h"
 #include "platform/db/Currency.h"
 #include "platform/db/DateTimeText.h"
+#include "platform/db/FieldTypes.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/TextBoundary.h"
 
 #include <QDate>
@@ -491,8 +493,8 @@ std::optional<TLikePattern> ReadLikePattern(const QString& pattern) {
 
 class TEmitter {
 public:
-    TEmitter(const QString& statement, const TColumnTypeLookup& columnType)
-        : FStatement(statement), FColumnType(columnType) {}
+    TEmitter(const QString& statement, const TColumnTypeLookup& columnType, const TSqlDialect& dialect)
+        : FStatement(statement), FColumnType(columnType), FDialect(dialect) {}
 
     TTranslatedSql Emit(const TSelect& select) {
         FTable = select.Table;
@@ -512,12 +514,13 @@ public:
             sql += QStringLiteral(" WHERE ") + Condition(*select.Where);
         if (!select.OrderBy.empty()) {
             QStringList terms;
-            for (const TOrderTerm& term : select.OrderBy)
-                terms << (term.Direction.isEmpty() ? Column(term.Column)
-                                                   : Column(term.Column) + u' ' + term.Direction);
+            for (const TOrderTerm& term : select.OrderBy) {
+                const QString ordered = FDialect.OrderTerm(Column(term.Column), IsText(term.Column));
+                terms << (term.Direction.isEmpty() ? ordered : ordered + u' ' + term.Direction);
+            }
             sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
         }
-        return {sql, FParameters};
+        return {sql, FParameters, FParameterTypes};
     }
 
 private:
@@ -558,11 +561,16 @@ private:
             Fail(QStringLiteral("une comparaison doit porter sur une colonne"));
         const QString leftSql = Operand(left, right);
         const QString rightSql = Operand(right, left);
+        // Text compares without case, like every text comparison of the program.
+        if (left.Kind == TNode::TKind::Text || right.Kind == TNode::TKind::Text) {
+            const TNode& column = left.Kind == TNode::TKind::Column ? left : right;
+            return FDialect.NoCaseComparison(leftSql, node.Value, rightSql, IsText(column.Column));
+        }
         return u'(' + leftSql + u' ' + node.Value + u' ' + rightSql + u')';
     }
 
-    // A pattern without wildcard becomes an equality under NOCASE, which folds case exactly as
-    // LIKE does and lets SQLite look the room up in the index on CHAMBRE COLLATE NOCASE.
+    // A pattern without wildcard becomes an equality without case, which folds case exactly as
+    // LIKE does and lets the engine look the room up in its index on the folded name.
     QString Like(const TNode& node) {
         if (node.Left->Kind != TNode::TKind::Column)
             Fail(QStringLiteral("LIKE s'applique à une colonne"));
@@ -573,33 +581,39 @@ private:
             Fail(QStringLiteral("motif de LIKE non pris en charge « %1 »").arg(node.Right->Value));
         const QString column = Column(node.Left->Column);
         if (!pattern->HasWildcard) {
-            FParameters << pattern->Plain;
-            return u'(' + column + (node.Negated ? QStringLiteral(" <> ") : QStringLiteral(" = ")) +
-                   QStringLiteral("? COLLATE NOCASE)");
+            AddParameter(pattern->Plain, TFieldType::String);
+            return FDialect.NoCaseComparison(column, node.Negated ? QStringLiteral("<>") : QStringLiteral("="),
+                                             QStringLiteral("?"), IsText(node.Left->Column));
         }
-        FParameters << pattern->Escaped;
-        return u'(' + column + (node.Negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) +
-               QStringLiteral("? ESCAPE '\\')");
+        AddParameter(pattern->Escaped, TFieldType::String);
+        return FDialect.NoCaseLike(column, node.Negated);
     }
 
     // A literal is bound as the value its counterpart column stores: currency amounts as whole
-    // ten-thousandths. Text compares without case, like every text comparison of the program.
+    // ten-thousandths. Dates go as ISO text, which both engines read as a date.
     QString Operand(const TNode& node, const TNode& counterpart) {
         switch (node.Kind) {
         case TNode::TKind::Column:
             return Column(node.Column);
         case TNode::TKind::Text:
-            FParameters << node.Value;
-            return QStringLiteral("? COLLATE NOCASE");
         case TNode::TKind::Date:
-            FParameters << node.Value;
+            AddParameter(node.Value, TFieldType::String);
             return QStringLiteral("?");
         default:
-            FParameters << (counterpart.Kind == TNode::TKind::Column && IsCurrency(counterpart.Column)
-                                ? QVariant(CurrencyUnits(node.Value))
-                                : NumberValue(node.Value));
+            if (counterpart.Kind == TNode::TKind::Column && IsCurrency(counterpart.Column)) {
+                AddParameter(CurrencyUnits(node.Value), TFieldType::Currency);
+            } else {
+                const QVariant number = NumberValue(node.Value);
+                AddParameter(number,
+                             number.typeId() == QMetaType::Double ? TFieldType::Float : TFieldType::Integer);
+            }
             return QStringLiteral("?");
         }
+    }
+
+    void AddParameter(const QVariant& value, TFieldType type) {
+        FParameters << value;
+        FParameterTypes << type;
     }
 
     // Always qualified: SQLite reads an unknown double-quoted name that stands alone as a text
@@ -620,6 +634,11 @@ private:
         return FColumnType(FTable, column.Name)
                    .trimmed()
                    .compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0;
+    }
+
+    // A column of unknown type counts as text: the engine refuses a name it does not know anyway.
+    bool IsText(const TColumnRef& column) const {
+        return ColumnTypeFromDeclared(FColumnType(FTable, column.Name)).Type == TFieldType::String;
     }
 
     QVariant NumberValue(const QString& number) const {
@@ -644,14 +663,22 @@ private:
 
     const QString& FStatement;
     const TColumnTypeLookup& FColumnType;
+    const TSqlDialect& FDialect;
     QString FTable;
     QVariantList FParameters;
+    QList<TFieldType> FParameterTypes;
 };
 
 } // namespace
 
 TTranslatedSql TranslateJetSelect(const QString& jetSql, const TColumnTypeLookup& columnType,
-                                  int currentYear) {
+                                  int currentYear, const TSqlDialect& dialect) {
     const TSelect select = TParser(jetSql, currentYear).Select();
-    return TEmitter(jetSql, columnType).Emit(select);
+    return TEmitter(jetSql, columnType, dialect).Emit(select);
+}
+
+TTranslatedSql TranslateJetSelect(const QString& jetSql, const TColumnTypeLookup& columnType,
+                                  int currentYear) {
+    static const TSqliteDialect sqlite;
+    return TranslateJetSelect(jetSql, columnType, currentYear, sqlite);
 }

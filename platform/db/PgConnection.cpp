@@ -270,6 +270,7 @@ void TPgConnection::CollectNotifications() {
         if (notification->be_pid != PQbackendPID(FConn)) {
             FNotifications.append(
                 {QString::fromUtf8(notification->relname), QString::fromUtf8(notification->extra)});
+            ++FNotificationsReceived;
             arrived = true;
         }
         PQfreemem(notification);

@@ -62,6 +62,8 @@ public:
 
     // The notifications from other sessions received so far, oldest first; own ones are dropped.
     QList<TPgNotification> TakeNotifications();
+    // How many notifications from other sessions have arrived since the connection was made.
+    quint64 NotificationsReceived() const { return FNotificationsReceived; }
     // Reads what the server sent meanwhile. False when the link broke.
     bool ReadIncoming();
     // The socket that becomes readable when the server sends something, -1 without a link.
@@ -94,5 +96,6 @@ private:
     quint64 FGeneration = 0;
     quint64 FStatementCounter = 0;
     QList<TPgNotification> FNotifications;
+    quint64 FNotificationsReceived = 0;
     std::unordered_map<QString, std::unique_ptr<TPgStatement>> FStatements;
 };

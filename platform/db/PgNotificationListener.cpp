@@ -16,7 +16,7 @@ TPgNotificationListener::TPgNotificationListener(TPgConnection& connection, cons
         FDeliveryQueued = true;
         QMetaObject::invokeMethod(this, &TPgNotificationListener::Deliver, Qt::QueuedConnection);
     };
-    FConnection.OnReconnected = [this] { Listen(); };
+    FConnection.OnReconnected = [this] { ListenAgain(); };
     Listen();
 }
 
@@ -31,6 +31,11 @@ void TPgNotificationListener::Listen() {
     FConnection.Execute(QStringLiteral("LISTEN \"%1\"").arg(quoted));
     FNotifier = std::make_unique<QSocketNotifier>(FConnection.Socket(), QSocketNotifier::Read);
     connect(FNotifier.get(), &QSocketNotifier::activated, this, &TPgNotificationListener::SocketActivated);
+}
+
+void TPgNotificationListener::ListenAgain() {
+    Listen();
+    emit Resumed();
 }
 
 void TPgNotificationListener::SocketActivated() {

@@ -19,9 +19,12 @@ public:
 
 signals:
     void Notified(const QString& payload);
+    // Listening again on a link made anew: what was sent meanwhile never came.
+    void Resumed();
 
 private:
     void Listen();
+    void ListenAgain();
     void SocketActivated();
     void Deliver();
 

@@ -109,10 +109,16 @@ qint64 TPgStatement::AffectedRows() const {
 }
 
 QVariant TPgStatement::ColumnValue(int column) const {
-    if (FResult == nullptr || FRow < 0 || FRow >= PQntuples(FResult) || column < 0 || column >= ColumnCount())
+    if (FResult == nullptr || FRow < 0 || FRow >= PQntuples(FResult) || column < 0 || column >= ColumnCount() ||
+        PQgetisnull(FResult, FRow, column))
         return {};
-    if (PQgetisnull(FResult, FRow, column))
+    return QByteArray(PQgetvalue(FResult, FRow, column), PQgetlength(FResult, FRow, column));
+}
+
+QVariant TPgStatement::ColumnStored(int column) const {
+    const QVariant raw = ColumnValue(column);
+    if (raw.isNull())
         return {};
-    return PgStoredFromText(PQgetvalue(FResult, FRow, column), PQgetlength(FResult, FRow, column),
-                            FColumnTypes[static_cast<size_t>(column)]);
+    const QByteArray text = raw.toByteArray();
+    return PgStoredFromText(text.constData(), static_cast<int>(text.size()), ColumnType(column));
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/db/FieldTypes.h"
+#include "platform/db/DbEngine.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,33 +13,34 @@ struct pg_result;
 class TPgConnection;
 
 // A statement prepared on the server, with parameters $1, $2... whose types the server infers
-// from where they stand. Values go as text in the form the server reads for that type; results
-// come back in their stored form (see TField), typed by the column the server describes.
-// The statement prepares itself again when the link was made anew.
-class TPgStatement {
+// from where they stand. Values travel as text in the form the server reads and writes for
+// their type: the raw values are these texts (QByteArray). The statement prepares itself again
+// when the link was made anew.
+class TPgStatement : public TDbStatement {
 public:
     TPgStatement(TPgConnection& connection, const QString& sql);
-    ~TPgStatement();
+    ~TPgStatement() override;
     TPgStatement(const TPgStatement&) = delete;
     TPgStatement& operator=(const TPgStatement&) = delete;
 
     // Binds a stored value of a field type at 1-based index; a parameter left unbound is NULL.
     void Bind(int index, const QVariant& stored, TFieldType type);
-    // Binds a plain value by its own type: text, integer, double, date, date-time, null.
-    void Bind(int index, const QVariant& value);
-    // The first call runs the statement; each call then moves to the next row: true while there is one.
-    bool Step();
-    // Forgets the result and the bound values.
-    void Reset();
-    // Rows written by the statement last run.
-    qint64 AffectedRows() const;
+    // Binds a raw text as it is, and any other value by its own type: text, integer, double,
+    // date, date-time, null.
+    void Bind(int index, const QVariant& value) override;
+    bool Step() override;
+    void Reset() override;
+    qint64 AffectedRows() const override;
 
     int ParameterCount() const { return FParameterCount; }
-    int ColumnCount() const { return static_cast<int>(FColumnNames.size()); }
-    QString ColumnName(int column) const { return FColumnNames[static_cast<size_t>(column)]; }
-    TColumnType ColumnType(int column) const { return FColumnTypes[static_cast<size_t>(column)]; }
-    QVariant ColumnValue(int column) const;
-    qint64 ColumnInteger(int column) const { return ColumnValue(column).toLongLong(); }
+    int ColumnCount() const override { return static_cast<int>(FColumnNames.size()); }
+    QString ColumnName(int column) const override { return FColumnNames[static_cast<size_t>(column)]; }
+    TColumnType ColumnType(int column) const override { return FColumnTypes[static_cast<size_t>(column)]; }
+    // The text the server wrote, null for NULL.
+    QVariant ColumnValue(int column) const override;
+    qint64 ColumnInteger(int column) const override { return ColumnValue(column).toByteArray().toLongLong(); }
+    // The value in the stored form of the column's type.
+    QVariant ColumnStored(int column) const;
 
 private:
     void Prepare();

@@ -2,9 +2,11 @@
 #include "platform/db/PgValues.h"
 
 #include "platform/Error.h"
+#include "platform/db/Currency.h"
 #include "platform/db/DateTimeText.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <cmath>
 #include <limits>
 
@@ -12,11 +14,6 @@ namespace {
 
 // A type modifier carries the declared size plus the four bytes of a value's length word.
 constexpr int ModifierHeader = 4;
-
-[[noreturn]] void FailAmount(const QByteArray& text) {
-    throw EConvertError(
-        QStringLiteral("Le montant %1 est hors des limites permises.").arg(QString::fromLatin1(text)));
-}
 
 bool ReadDigits(const char* text, int length, int from, int count, int& value) {
     value = 0;
@@ -112,8 +109,13 @@ QVariant PgStoredFromText(const char* text, int length, const TColumnType& type)
                                     .arg(QString::fromUtf8(text, length)));
         return value;
     }
-    case TFieldType::Currency:
-        return CurrencyUnitsFromDecimal(QByteArray(text, length));
+    case TFieldType::Currency: {
+        const QString decimal = QString::fromLatin1(text, length);
+        const std::optional<qint64> units = CurrencyFromDecimal(decimal);
+        if (!units)
+            throw EConvertError(QStringLiteral("Le montant %1 est hors des limites permises.").arg(decimal));
+        return *units;
+    }
     case TFieldType::Float:
         return FloatFromServerText(QByteArray(text, length));
     case TFieldType::DateTime:
@@ -138,7 +140,7 @@ std::optional<QByteArray> PgTextFromStored(const QVariant& stored, TFieldType ty
             return QByteArray("NaN");
         if (std::isinf(value))
             return QByteArray(value > 0 ? "Infinity" : "-Infinity");
-        return QByteArray::number(value, 'g', 17);
+        return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
     }
     case TFieldType::DateTime: {
         // Text that is already a date (as the SQL dialect binds its literals) goes as it is.
@@ -146,58 +148,11 @@ std::optional<QByteArray> PgTextFromStored(const QVariant& stored, TFieldType ty
             return stored.toString().toUtf8();
         const QDateTime value =
             stored.typeId() == QMetaType::QDate ? MakeDateTime(stored.toDate()) : stored.toDateTime();
-        if (value.time() == QTime(0, 0))
-            return value.date().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        // As the server writes a timestamp back, so that a value read and written again is the same text.
         return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
     }
     }
     return std::nullopt;
-}
-
-qint64 CurrencyUnitsFromDecimal(const QByteArray& text) {
-    int position = 0;
-    const bool negative = text.startsWith('-');
-    if (negative || text.startsWith('+'))
-        ++position;
-    constexpr qint64 largest = std::numeric_limits<qint64>::max();
-    qint64 whole = 0;
-    int wholeDigits = 0;
-    for (; position < text.size() && text[position] >= '0' && text[position] <= '9';
-         ++position, ++wholeDigits) {
-        if (whole > largest / 100000)
-            FailAmount(text);
-        whole = whole * 10 + (text[position] - '0');
-    }
-    qint64 fraction = 0;
-    int fractionDigits = 0;
-    int firstDropped = 0;
-    bool droppedBeyondFirst = false;
-    if (position < text.size() && text[position] == '.') {
-        for (++position; position < text.size() && text[position] >= '0' && text[position] <= '9';
-             ++position, ++fractionDigits) {
-            const int digit = text[position] - '0';
-            if (fractionDigits < 4)
-                fraction = fraction * 10 + digit;
-            else if (fractionDigits == 4)
-                firstDropped = digit;
-            else if (digit != 0)
-                droppedBeyondFirst = true;
-        }
-    }
-    if (position != text.size() || wholeDigits + fractionDigits == 0)
-        throw EConvertError(
-            QStringLiteral("'%1' n'est pas un montant correct").arg(QString::fromLatin1(text)));
-    for (int i = fractionDigits; i < 4; ++i)
-        fraction *= 10;
-    if (whole > (largest - fraction) / 10000)
-        FailAmount(text);
-    qint64 units = whole * 10000 + fraction;
-    if (firstDropped > 5 || (firstDropped == 5 && (droppedBeyondFirst || units % 2 != 0))) {
-        if (units == largest)
-            FailAmount(text);
-        ++units;
-    }
-    return negative ? -units : units;
 }
 
 QByteArray DecimalFromCurrencyUnits(qint64 units) {

@@ -39,8 +39,5 @@ QVariant PgStoredFromText(const char* text, int length, const TColumnType& type)
 // A null stored value has no text: the caller sends NULL.
 std::optional<QByteArray> PgTextFromStored(const QVariant& stored, TFieldType type);
 
-// Exact conversions between a decimal text ("-12.34567") and a count of ten-thousandths,
-// rounding beyond the fourth decimal to the nearest, halves to even. Throws EConvertError for
-// a text that is not a decimal or an amount beyond the range of a 64-bit count.
-qint64 CurrencyUnitsFromDecimal(const QByteArray& text);
+// The exact decimal text of a count of ten-thousandths ("-12.3400").
 QByteArray DecimalFromCurrencyUnits(qint64 units);

@@ -117,6 +117,14 @@ QString TSqliteStatement::ColumnDeclaredType(int column) const {
     return QString::fromUtf8(sqlite3_column_decltype(FStmt, column));
 }
 
+TColumnType TSqliteStatement::ColumnType(int column) const {
+    return ColumnTypeFromDeclared(ColumnDeclaredType(column));
+}
+
+qint64 TSqliteStatement::AffectedRows() const {
+    return sqlite3_changes64(FDb);
+}
+
 qint64 TSqliteStatement::ColumnInteger(int column) const {
     return sqlite3_column_int64(FStmt, column);
 }

@@ -1,30 +1,36 @@
 #pragma once
 
+#include "platform/db/DbEngine.h"
+
 #include <QString>
 #include <QVariant>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A prepared statement; every failure becomes an EDatabaseError with a French text.
-class TSqliteStatement {
+// A prepared statement; every failure becomes an EDatabaseError with a French text. Its raw
+// values are SQLite's own: a null, a 64-bit integer, a double or a text.
+class TSqliteStatement : public TDbStatement {
 public:
     TSqliteStatement(sqlite3* db, const QString& sql);
-    ~TSqliteStatement();
+    ~TSqliteStatement() override;
     TSqliteStatement(const TSqliteStatement&) = delete;
     TSqliteStatement& operator=(const TSqliteStatement&) = delete;
 
     // Binds a null, a text, a 64-bit integer or a double (by the variant's type) at 1-based index.
-    void Bind(int index, const QVariant& value);
+    void Bind(int index, const QVariant& value) override;
     // Steps once: true while a row is available.
-    bool Step();
-    void Reset();
+    bool Step() override;
+    void Reset() override;
+    qint64 AffectedRows() const override;
 
-    int ColumnCount() const;
-    QString ColumnName(int column) const;
+    int ColumnCount() const override;
+    QString ColumnName(int column) const override;
     QString ColumnDeclaredType(int column) const;
-    QVariant ColumnValue(int column) const;
-    qint64 ColumnInteger(int column) const;
+    // The field a column's declared type stands for: a text when it has none (an expression).
+    TColumnType ColumnType(int column) const override;
+    QVariant ColumnValue(int column) const override;
+    qint64 ColumnInteger(int column) const override;
 
 private:
     sqlite3* FDb;

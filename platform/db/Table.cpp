@@ -2,10 +2,9 @@
 
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbEngine.h"
 #include "platform/db/FieldTypes.h"
-#include "platform/db/SqliteStatement.h"
-
-#include <sqlite3.h>
+#include "platform/db/SqlDialect.h"
 
 namespace {
 
@@ -24,29 +23,22 @@ void TADOTable::DoOpen(std::vector<TRecordBuffer>& records) {
     if (FConnection == nullptr)
         throw EDatabaseError(QStringLiteral("La table « %1 » n'a pas de connexion.").arg(FTableName));
     FConnection->Open();
-    sqlite3* db = FConnection->Handle();
+    TDbEngine& engine = FConnection->Engine();
 
     QStringList columns;
-    QStringList declaredTypes;
-    {
-        TSqliteStatement info(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
-        info.Bind(1, FTableName);
-        while (info.Step()) {
-            columns << info.ColumnValue(0).toString();
-            declaredTypes << info.ColumnValue(1).toString();
-        }
-    }
+    const QList<TColumnInfo> described = engine.TableColumns(FTableName);
+    for (const TColumnInfo& column : described)
+        columns << column.Name;
     if (columns.isEmpty())
         throw EDatabaseError(
             QStringLiteral("La table « %1 » est introuvable dans la base de données.").arg(FTableName));
 
-    if (!HasDeclaredFields()) {
-        for (int i = 0; i < columns.size(); ++i) {
-            const TColumnType type = ColumnTypeFromDeclared(declaredTypes[i]);
-            AddDynamicField(columns[i], type.Type, type.Size);
-        }
+    // A refresh keeps the fields the controls are bound to.
+    if (FieldCount() == 0) {
+        for (const TColumnInfo& column : described)
+            AddDynamicField(column.Name, column.Type.Type, column.Type.Size);
     }
-    // Each data field is read from the column of its name, wherever the file places it.
+    // Each data field is read from the column of its name, wherever the table places it.
     QStringList selected{QStringLiteral("rowid")};
     for (int i = 0; i < FieldCount(); ++i) {
         if (Field(i)->FieldKind() != TFieldKind::Data)
@@ -58,19 +50,19 @@ void TADOTable::DoOpen(std::vector<TRecordBuffer>& records) {
 
     FindKeyFields(columns);
 
-    TSqliteStatement rows(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                  .arg(selected.join(QStringLiteral(", ")), QuotedTable()));
-    while (rows.Step()) {
+    const std::unique_ptr<TDbStatement> rows = engine.Prepare(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(selected.join(QStringLiteral(", ")), QuotedTable()));
+    while (rows->Step()) {
         TRecordBuffer record;
-        record.RowId = rows.ColumnValue(0).toLongLong();
+        record.RowId = rows->ColumnInteger(0);
         record.Values.resize(FieldCount());
         int column = 1;
         for (int i = 0; i < FieldCount(); ++i) {
             if (Field(i)->FieldKind() != TFieldKind::Data)
                 continue;
-            const QVariant raw = rows.ColumnValue(column++);
-            record.Values[i] = StoredFromSqlite(raw, Field(i)->DataType());
-            if (SqliteFromStored(record.Values[i], Field(i)->DataType()) != raw)
+            const QVariant raw = rows->ColumnValue(column++);
+            record.Values[i] = engine.StoredFromRaw(raw, Field(i)->DataType());
+            if (engine.RawFromStored(record.Values[i], Field(i)->DataType()) != raw)
                 record.FileValues.insert(i, raw);
         }
         records.push_back(std::move(record));
@@ -84,31 +76,21 @@ void TADOTable::DoClose() {
 }
 
 // A unique index whose columns are all fields of the data set identifies a row as the program
-// knows it; SQLite lists the primary key among the indexes too.
+// knows it.
 void TADOTable::FindKeyFields(const QStringList& columns) {
     FKeyFields.clear();
-    sqlite3* db = FConnection->Handle();
-    TSqliteStatement indexes(
-        db, QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" AND NOT partial "
-                           "ORDER BY "
-                           "origin = 'pk' DESC, name"));
-    indexes.Bind(1, FTableName);
-    while (indexes.Step()) {
-        TSqliteStatement indexColumns(db,
-                                      QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"));
-        indexColumns.Bind(1, indexes.ColumnValue(0));
+    for (const QStringList& index : FConnection->Engine().UniqueKeys(FTableName)) {
         QList<int> key;
-        bool usable = true;
-        while (indexColumns.Step()) {
-            const QVariant name = indexColumns.ColumnValue(0);
-            const TField* field = name.isNull() ? nullptr : FindField(name.toString());
+        bool usable = !index.isEmpty();
+        for (const QString& name : index) {
+            const TField* field = name.isEmpty() ? nullptr : FindField(name);
             if (field == nullptr || field->FieldKind() != TFieldKind::Data ||
                 !columns.contains(field->FieldName(), Qt::CaseInsensitive))
                 usable = false;
             else
                 key << field->Index();
         }
-        if (usable && !key.isEmpty()) {
+        if (usable) {
             FKeyFields = key;
             return;
         }
@@ -126,11 +108,12 @@ QString TADOTable::RowAsRead(const TRecordBuffer& original, const QList<int>& fi
     for (int i : fields)
         if (!compared.contains(i))
             compared << i;
+    TDbEngine& engine = FConnection->Engine();
     QString condition = QStringLiteral("rowid = ?");
     values << original.RowId;
     for (int i : compared) {
-        condition += QStringLiteral(" AND ") + Quoted(Field(i)->FieldName()) + QStringLiteral(" IS ?");
-        values << original.FileValues.value(i, SqliteFromStored(original.Values[i], Field(i)->DataType()));
+        condition += QStringLiteral(" AND ") + engine.Dialect().SameAs(Quoted(Field(i)->FieldName()));
+        values << original.FileValues.value(i, engine.RawFromStored(original.Values[i], Field(i)->DataType()));
     }
     return condition;
 }
@@ -144,20 +127,19 @@ void TADOTable::DoPostEdit(TRecordBuffer& buffer, const TRecordBuffer& original,
         if (!changed[i] || Field(i)->FieldKind() != TFieldKind::Data)
             continue;
         assignments << Quoted(Field(i)->FieldName()) + QStringLiteral(" = ?");
-        values << SqliteFromStored(buffer.Values[i], Field(i)->DataType());
+        values << FConnection->Engine().RawFromStored(buffer.Values[i], Field(i)->DataType());
         changedFields << i;
     }
     if (assignments.isEmpty())
         return;
     const QString condition = RowAsRead(original, changedFields, values);
-    sqlite3* db = FConnection->Handle();
-    TSqliteStatement& update = FConnection->CachedStatement(
+    TDbStatement& update = FConnection->CachedStatement(
         QStringLiteral("UPDATE %1 SET %2 WHERE %3")
             .arg(QuotedTable(), assignments.join(QStringLiteral(", ")), condition));
     for (int i = 0; i < values.size(); ++i)
         update.Bind(i + 1, values[i]);
     update.Step();
-    if (sqlite3_changes(db) != 1)
+    if (update.AffectedRows() != 1)
         throw ERecordChangedError(QStringLiteral(
             "Cet enregistrement a été modifié ou supprimé par un autre programme depuis qu'il a été lu : "
             "la modification n'a pas été enregistrée.\nAnnulez-la, puis relancez le programme pour "
@@ -174,31 +156,34 @@ void TADOTable::DoPostInsert(TRecordBuffer& buffer) {
         if (Field(i)->FieldKind() != TFieldKind::Data)
             continue;
         names << Quoted(Field(i)->FieldName());
-        values << SqliteFromStored(buffer.Values[i], Field(i)->DataType());
+        values << FConnection->Engine().RawFromStored(buffer.Values[i], Field(i)->DataType());
     }
-    sqlite3* db = FConnection->Handle();
     QStringList marks;
     for (int i = 0; i < names.size(); ++i)
         marks << QStringLiteral("?");
-    TSqliteStatement& insert = FConnection->CachedStatement(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+    TDbStatement& insert = FConnection->CachedStatement(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid")
             .arg(QuotedTable(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     for (int i = 0; i < values.size(); ++i)
         insert.Bind(i + 1, values[i]);
-    insert.Step();
-    buffer.RowId = sqlite3_last_insert_rowid(db);
+    if (!insert.Step())
+        throw EDatabaseError(QStringLiteral("La ligne ajoutée à la table « %1 » n'a pas été écrite.").arg(FTableName));
+    buffer.RowId = insert.ColumnInteger(0);
+    // Every change is made by the first step; the statement is finished so that the transaction
+    // around it can end.
+    insert.Reset();
     FConnection->OnRollback([this, serial = buffer.Serial] { UndoInsert(serial); });
 }
 
 void TADOTable::DoDelete(const TRecordBuffer& buffer) {
     QVariantList values;
     const QString condition = RowAsRead(buffer, {}, values);
-    TSqliteStatement& remove =
+    TDbStatement& remove =
         FConnection->CachedStatement(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuotedTable(), condition));
     for (int i = 0; i < values.size(); ++i)
         remove.Bind(i + 1, values[i]);
     remove.Step();
-    if (sqlite3_changes(FConnection->Handle()) != 1)
+    if (remove.AffectedRows() != 1)
         throw ERecordChangedError(QStringLiteral(
             "Cet enregistrement a été modifié ou supprimé par un autre programme depuis qu'il a été lu : "
             "il n'a pas été supprimé.\nRelancez le programme pour voir les données telles qu'elles sont "

@@ -99,7 +99,7 @@ TEST_F(ServerSchemaTest, ADatabaseThatHoldsTablesIsRefusedAndLeftAsItWas) {
                         QStringLiteral("SELECT string_agg(relname::text, ',') FROM pg_class WHERE "
                                        "relkind = 'r' AND relnamespace = 'public'::regnamespace"));
     tables.Step();
-    EXPECT_EQ(tables.ColumnValue(0), QVariant(QStringLiteral("mine")));
+    EXPECT_EQ(tables.ColumnStored(0), QVariant(QStringLiteral("mine")));
     EXPECT_FALSE(connection.InTransaction());
     connection.Close();
 }

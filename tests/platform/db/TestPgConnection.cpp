@@ -102,17 +102,17 @@ TEST_F(PgConnectionTest, ValuesGoAndComeBackExactlyWithTheirColumnTypes) {
     EXPECT_EQ(select.ColumnType(1).Size, 5);
     EXPECT_EQ(select.ColumnName(4), QStringLiteral("ts"));
     ASSERT_TRUE(select.Step());
-    EXPECT_EQ(select.ColumnValue(0), QVariant(qint64(-2147483648LL)));
-    EXPECT_EQ(select.ColumnValue(1), QVariant(QStringLiteral("Été'\"")));
-    EXPECT_EQ(select.ColumnValue(2), QVariant(largest));
-    EXPECT_EQ(select.ColumnValue(3), QVariant(day));
-    EXPECT_EQ(select.ColumnValue(4), QVariant(moment));
-    EXPECT_FALSE(select.ColumnValue(5).isNull());
-    EXPECT_EQ(select.ColumnValue(5), QVariant(QString()));
-    EXPECT_EQ(select.ColumnValue(6), QVariant(0.1));
+    EXPECT_EQ(select.ColumnStored(0), QVariant(qint64(-2147483648LL)));
+    EXPECT_EQ(select.ColumnStored(1), QVariant(QStringLiteral("Été'\"")));
+    EXPECT_EQ(select.ColumnStored(2), QVariant(largest));
+    EXPECT_EQ(select.ColumnStored(3), QVariant(day));
+    EXPECT_EQ(select.ColumnStored(4), QVariant(moment));
+    EXPECT_FALSE(select.ColumnStored(5).isNull());
+    EXPECT_EQ(select.ColumnStored(5), QVariant(QString()));
+    EXPECT_EQ(select.ColumnStored(6), QVariant(0.1));
     ASSERT_TRUE(select.Step());
     for (int column = 0; column < 7; ++column)
-        EXPECT_TRUE(select.ColumnValue(column).isNull()) << column;
+        EXPECT_TRUE(select.ColumnStored(column).isNull()) << column;
     EXPECT_FALSE(select.Step());
     EXPECT_FALSE(select.Step());
 
@@ -120,7 +120,7 @@ TEST_F(PgConnectionTest, ValuesGoAndComeBackExactlyWithTheirColumnTypes) {
     Exec(QStringLiteral("UPDATE t SET c = 999999999999999.9999"));
     select.Reset();
     ASSERT_TRUE(select.Step());
-    EXPECT_THROW(select.ColumnValue(2), EConvertError);
+    EXPECT_THROW(select.ColumnStored(2), EConvertError);
 }
 
 TEST_F(PgConnectionTest, AnUnreachableServerIsNamedAndToldAtOnce) {

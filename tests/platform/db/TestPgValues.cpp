@@ -7,57 +7,17 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-TEST(PgValues, DecimalsBecomeTenThousandthsExactlyHalvesToEven) {
-    struct Case {
-        const char* text;
-        qint64 units;
-    };
-    const Case cases[] = {
-        {"0", 0},
-        {"12.5", 125000},
-        {"12.", 120000},
-        {".5", 5000},
-        {"+7", 70000},
-        {"-12.3456", -123456},
-        {"0.00005", 0},
-        {"0.00015", 2},
-        {"0.00025", 2},
-        {"0.000250001", 3},
-        {"0.00025000000000000000000001", 3},
-        {"-0.00015", -2},
-        {"0.00014999", 1},
-        {"922337203685477.5807", std::numeric_limits<qint64>::max()},
-        {"-922337203685477.5807", -std::numeric_limits<qint64>::max()},
-        {"000000000000000000000001.0000", 10000},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CurrencyUnitsFromDecimal(c.text), c.units) << c.text;
-}
-
-TEST(PgValues, RefusesWhatIsNotAnAmountOrBeyondTheRange) {
-    const char* const refused[] = {"",
-                                   ".",
-                                   "-",
-                                   "NaN",
-                                   "1e5",
-                                   "12,5",
-                                   " 1",
-                                   "1 ",
-                                   "922337203685477.5808",
-                                   "922337203685477.58075",
-                                   "99999999999999999999"};
-    for (const char* text : refused)
-        EXPECT_THROW(CurrencyUnitsFromDecimal(text), EConvertError) << text;
-}
-
 TEST(PgValues, TenThousandthsBecomeTheDecimalTheServerReads) {
     EXPECT_EQ(DecimalFromCurrencyUnits(0), QByteArray("0.0000"));
     EXPECT_EQ(DecimalFromCurrencyUnits(-1), QByteArray("-0.0001"));
     EXPECT_EQ(DecimalFromCurrencyUnits(123456), QByteArray("12.3456"));
     EXPECT_EQ(DecimalFromCurrencyUnits(std::numeric_limits<qint64>::min()),
               QByteArray("-922337203685477.5808"));
-    for (qint64 units : {qint64(0), qint64(-5), qint64(10001), std::numeric_limits<qint64>::max()})
-        EXPECT_EQ(CurrencyUnitsFromDecimal(DecimalFromCurrencyUnits(units)), units);
+    for (qint64 units : {qint64(0), qint64(-5), qint64(10001), std::numeric_limits<qint64>::max()}) {
+        const QByteArray text = DecimalFromCurrencyUnits(units);
+        EXPECT_EQ(PgStoredFromText(text.constData(), static_cast<int>(text.size()), {TFieldType::Currency, 0}),
+                  QVariant(units));
+    }
 }
 
 TEST(PgValues, ColumnsTypedByTheServerBecomeTheProgramsFields) {
@@ -110,7 +70,11 @@ TEST(PgValues, ServerTextReadsAsTheStoredForm) {
     EXPECT_EQ(read("0.1", TFieldType::Float), QVariant(0.1));
     EXPECT_TRUE(std::isinf(read("-Infinity", TFieldType::Float).toDouble()));
     EXPECT_EQ(read("Été", TFieldType::String), QVariant(QStringLiteral("Été")));
-    EXPECT_THROW(read("1000000000000000.0000", TFieldType::Currency), EConvertError);
+    // Beyond four decimals, the nearest ten-thousandth, halves to even.
+    EXPECT_EQ(read("0.00025", TFieldType::Currency), QVariant(qint64(2)));
+    EXPECT_EQ(read("-0.000250001", TFieldType::Currency), QVariant(qint64(-3)));
+    for (const char* beyond : {"1000000000000000.0000", "922337203685477.5808", "NaN"})
+        EXPECT_THROW(read(beyond, TFieldType::Currency), EConvertError) << beyond;
 }
 
 TEST(PgValues, StoredValuesBecomeTheTextTheServerReads) {
@@ -118,14 +82,14 @@ TEST(PgValues, StoredValuesBecomeTheTextTheServerReads) {
     EXPECT_EQ(PgTextFromStored(QStringLiteral(""), TFieldType::String), QByteArray(""));
     EXPECT_EQ(PgTextFromStored(qint64(805000), TFieldType::Currency), QByteArray("80.5000"));
     EXPECT_EQ(PgTextFromStored(MakeDateTime(QDate(1970, 5, 1)), TFieldType::DateTime),
-              QByteArray("1970-05-01"));
+              QByteArray("1970-05-01 00:00:00"));
     EXPECT_EQ(PgTextFromStored(MakeDateTime(QDate(2080, 12, 31), QTime(23, 59, 58)), TFieldType::DateTime),
               QByteArray("2080-12-31 23:59:58"));
-    EXPECT_EQ(PgTextFromStored(QDate(2024, 7, 1), TFieldType::DateTime), QByteArray("2024-07-01"));
+    EXPECT_EQ(PgTextFromStored(QDate(2024, 7, 1), TFieldType::DateTime), QByteArray("2024-07-01 00:00:00"));
     EXPECT_EQ(PgTextFromStored(QStringLiteral("2024-07-01"), TFieldType::DateTime), QByteArray("2024-07-01"));
     EXPECT_EQ(PgTextFromStored(std::numeric_limits<double>::quiet_NaN(), TFieldType::Float),
               QByteArray("NaN"));
-    EXPECT_EQ(PgTextFromStored(0.1, TFieldType::Float)->toDouble(), 0.1);
+    EXPECT_EQ(PgTextFromStored(0.1, TFieldType::Float), QByteArray("0.1"));
 }
 
 TEST(PgError, SqlStatesTellTheFailuresApart) {
