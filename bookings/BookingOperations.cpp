@@ -7,6 +7,7 @@
 #include "data/AddPeriodData.h"
 #include "data/QuimbelDataModule.h"
 #include "platform/Error.h"
+#include "platform/db/EngineError.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
@@ -65,6 +66,10 @@ void TFormMainQuimbel::RunPeriodDialog(const QStringList& clientNames, const QSt
                        QStringLiteral("Cette période recouvrent une ou plusieurs périodes existantes !"),
                        QStringLiteral("Recouvrement"), TMsgDlgType::Error, mbOK);
         } catch (const ERecordChangedError& error) {
+            ShowException(error.Text());
+        } catch (const EEngineError& error) {
+            // The server lost, or a right missing: said at once, and what was typed stays in the
+            // dialog for another try once it is mended.
             ShowException(error.Text());
         }
     }

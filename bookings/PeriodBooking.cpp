@@ -5,6 +5,8 @@
 #include "app/SqlTemplate.h"
 #include "data/AddPeriodData.h"
 #include "data/QuimbelDataModule.h"
+#include "data/ServerSchema.h"
+#include "platform/db/EngineError.h"
 #include "platform/db/Transaction.h"
 
 namespace {
@@ -30,7 +32,39 @@ QString DateLiteral(const QDateTime& value) {
 
 } // namespace
 
+namespace {
+
+// On a server, another desk may win a race between the test and the write: the server's own
+// constraints refuse the loser's write.
+bool RefusedAsOverlap(const EEngineError& error) {
+    return error.Failure() == TEngineFailure::ExclusionViolation && error.Constraint() == ServerOverlapConstraint;
+}
+
+bool RefusedAsTakenIdentifier(const EEngineError& error) {
+    return error.Failure() == TEngineFailure::UniqueViolation && error.Constraint() == ServerPeriodIdConstraint;
+}
+
+// Identifiers taken by other desks one after the other while this one tries; beyond, the server
+// is not behaving as a server does, and its refusal is shown.
+constexpr int IdentifierAttempts = 100;
+
+} // namespace
+
 bool TPeriodBooking::AddPeriod(const TAddPeriodData& period) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return AddPeriodOnce(period);
+        } catch (const EEngineError& error) {
+            if (RefusedAsOverlap(error))
+                return false;
+            // The identifier went to another desk: the next search sees it taken.
+            if (!RefusedAsTakenIdentifier(error) || attempt == IdentifierAttempts)
+                throw;
+        }
+    }
+}
+
+bool TPeriodBooking::AddPeriodOnce(const TAddPeriodData& period) {
     TWriteTransaction transaction(FModule.ADOConnection);
     if (!CheckPeriodOverlap(period, NewPeriod))
         return false;
@@ -42,6 +76,16 @@ bool TPeriodBooking::AddPeriod(const TAddPeriodData& period) {
 }
 
 bool TPeriodBooking::ModifyPeriod(const TAddPeriodData& period, const TAddPeriodData& asRead) {
+    try {
+        return ModifyPeriodOnce(period, asRead);
+    } catch (const EEngineError& error) {
+        if (RefusedAsOverlap(error))
+            return false;
+        throw;
+    }
+}
+
+bool TPeriodBooking::ModifyPeriodOnce(const TAddPeriodData& period, const TAddPeriodData& asRead) {
     TWriteTransaction transaction(FModule.ADOConnection);
     if (!CheckPeriodOverlap(period, ExistingPeriod))
         return false;

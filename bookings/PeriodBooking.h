@@ -10,7 +10,9 @@ class TDataModuleQuimbel;
 // anything else that books (an import), go through it. The overlap test, the choice of a new
 // identifier and the write run in one write transaction, so that no other program writing to the
 // file (a second desk, an import, the admin tool) can slip a period in between: two periods of one
-// room never share a day, and no identifier is given twice.
+// room never share a day, and no identifier is given twice. On a server, where desks do not lock
+// one another out, the server's constraints refuse what lost a race: a period another desk booked
+// meanwhile is refused as an overlap, and an identifier another desk took gives way to the next.
 class TPeriodBooking {
 public:
     enum TPeriodCheckMode { NewPeriod = 1, ExistingPeriod = 2 };
@@ -33,5 +35,8 @@ public:
     qint32 NextFreePeriodId();
 
 private:
+    bool AddPeriodOnce(const TAddPeriodData& period);
+    bool ModifyPeriodOnce(const TAddPeriodData& period, const TAddPeriodData& asRead);
+
     TDataModuleQuimbel& FModule;
 };

@@ -18,6 +18,17 @@ QString Quoted(const QString& name) {
 
 } // namespace
 
+bool ServerRequired() {
+    return qEnvironmentVariable("QUIMBELS_TEST_SERVER") == QLatin1String("required");
+}
+
+std::string NoServerReason(const QString& failure) {
+    return (ServerRequired() ? QStringLiteral("The test server is required and cannot be used: ")
+                             : QStringLiteral("No PostgreSQL server for this test (run it through scripts/test, "
+                                              "which starts one): ")) .toStdString() +
+           failure.toStdString();
+}
+
 TTestServerDatabase::TTestServerDatabase()
     : FName(QStringLiteral("quimbels_test_%1_%2")
                 .arg(QCoreApplication::applicationPid())
@@ -71,10 +82,9 @@ void ServerTest::SetUp() {
         Checker = std::make_unique<TPgConnection>();
         Checker->Open(Database->ConnectionText());
     } catch (const EDatabaseError& error) {
-        if (qEnvironmentVariable("QUIMBELS_TEST_SERVER") == QLatin1String("required"))
-            FAIL() << "The test server is required and cannot be used: " << error.Text().toStdString();
-        GTEST_SKIP() << "No PostgreSQL server for this test (run it through scripts/test, which starts one): "
-                     << error.Text().toStdString();
+        if (ServerRequired())
+            FAIL() << NoServerReason(error.Text());
+        GTEST_SKIP() << NoServerReason(error.Text());
     }
 }
 

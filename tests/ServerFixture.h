@@ -7,8 +7,15 @@
 #include <QVariantList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 class TPgConnection;
+
+// Whether the runner started a server for the tests (scripts/test does): then a test that cannot
+// use it fails rather than skips.
+bool ServerRequired();
+// What a test that needs the server says when it cannot have one.
+std::string NoServerReason(const QString& failure);
 
 // A database of its own on the test server for one test, dropped afterwards. The server is the
 // one libpq's environment names: scripts/test starts a throwaway cluster and sets PGHOST,

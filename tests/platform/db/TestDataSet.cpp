@@ -1,8 +1,9 @@
-#include "SqlFixture.h"
+#include "EngineFixture.h"
 
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DateTimeText.h"
+#include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -17,27 +18,36 @@ namespace {
 
 const QString DbFile = QStringLiteral("Quimbels.mdb");
 
-class TableTest : public testing::Test {
+// The data sets over the file and over the server alike.
+class TableTest : public EngineTest {
 protected:
     void SetUp() override {
-        CreateQuimbelsDatabase(DbFile);
-        ExecSql(
-            DbFile,
-            QStringLiteral(
-                "INSERT INTO TPeriod VALUES (0, 'Dupont', '12', '2024-07-01', '2024-07-10', 1000000, "
-                "8050000, 'n');"
-                "INSERT INTO TPeriod VALUES (1, 'Martin', '3', '2024-08-01', '2024-08-02', NULL, NULL, NULL);"
-                "INSERT INTO TClient (NOM, PRENOM) VALUES ('Dupont', 'Jean'), ('Martin', NULL);"));
-        Connection.SetConnectionString(QStringLiteral("Data Source=") + DbFile);
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Db->Exec(QStringLiteral("INSERT INTO TPeriod VALUES (0, 'Dupont', '12', '2024-07-01', '2024-07-10', %1, "
+                                "%2, 'n');"
+                                "INSERT INTO TPeriod VALUES (1, 'Martin', '3', '2024-08-01', '2024-08-02', NULL, "
+                                "NULL, NULL);"
+                                "INSERT INTO TClient (NOM, PRENOM) VALUES ('Dupont', 'Jean'), ('Martin', NULL);")
+                     .arg(Db->Amount(100), Db->Amount(805)));
+        Db->Connect(Connection);
         Periods.SetConnection(&Connection);
         Periods.SetTableName(QStringLiteral("TPeriod"));
     }
 
-    QList<QVariantList> Rows(const QString& sql) { return QuerySql(DbFile, sql); }
+    QList<QVariantList> Rows(const QString& sql) { return Db->Rows(sql); }
 
     TADOConnection Connection;
     TADOTable Periods;
 };
+
+QUIMBELS_ON_BOTH_ENGINES(TableTest);
+
+// What only the file knows: values of other types than its columns declare, and its locks.
+class FileTableTest : public TableTest {};
+
+INSTANTIATE_TEST_SUITE_P(File, FileTableTest, testing::Values(TEngineKind::File), EngineName);
 
 struct Recorder : TDataSetObserver {
     void DataEvent(TDataEvent event, int) override { Events.push_back(event); }
@@ -46,7 +56,7 @@ struct Recorder : TDataSetObserver {
 
 } // namespace
 
-TEST_F(TableTest, ReadsEveryRowWithTypesFromTheDeclaredColumns) {
+TEST_P(TableTest, ReadsEveryRowWithTypesFromTheDeclaredColumns) {
     Periods.Open();
     ASSERT_EQ(Periods.RecordCount(), 2);
     EXPECT_EQ(Periods.FieldByName(QStringLiteral("NOM"))->Size(), 50);
@@ -64,23 +74,23 @@ TEST_F(TableTest, ReadsEveryRowWithTypesFromTheDeclaredColumns) {
     EXPECT_TRUE(Periods.FieldByName(QStringLiteral("TARIF"))->IsNull());
 }
 
-TEST_F(TableTest, WalksEveryRowOnceAndEofComesAfterTheLast) {
+TEST_P(TableTest, WalksEveryRowOnceAndEofComesAfterTheLast) {
     Periods.Open();
     QStringList names;
     for (Periods.First(); !Periods.Eof(); Periods.Next())
         names << Periods.FieldByName(QStringLiteral("NOM"))->AsString();
     EXPECT_EQ(names, (QStringList{QStringLiteral("Dupont"), QStringLiteral("Martin")}));
-    ExecSql(DbFile, QStringLiteral("DELETE FROM TPeriod"));
+    Db->Exec(QStringLiteral("DELETE FROM TPeriod"));
     Periods.Close();
     Periods.Open();
     EXPECT_TRUE(Periods.Eof());
     EXPECT_EQ(Periods.RecordCount(), 0);
 }
 
-TEST_F(TableTest, PostWritesOnlyTheFieldsTheUserChanged) {
+TEST_P(TableTest, PostWritesOnlyTheFieldsTheUserChanged) {
     Periods.Open();
     // Another program changes the note after our snapshot; our edit of the price must not undo it.
-    ExecSql(DbFile, QStringLiteral("UPDATE TPeriod SET NOTE = 'autre' WHERE IDPERIODE = 0"));
+    Db->Exec(QStringLiteral("UPDATE TPeriod SET NOTE = 'autre' WHERE IDPERIODE = 0"));
     Periods.Edit();
     Periods.FieldByName(QStringLiteral("TARIF"))->SetAsFloat(90.5);
     Periods.Post();
@@ -90,16 +100,16 @@ TEST_F(TableTest, PostWritesOnlyTheFieldsTheUserChanged) {
     EXPECT_EQ(rows[0][2].toString(), QStringLiteral("Dupont"));
 }
 
-TEST_F(TableTest, ConfirmedEditWithoutChangeWritesNothing) {
+TEST_P(TableTest, ConfirmedEditWithoutChangeWritesNothing) {
     Periods.Open();
-    ExecSql(DbFile, QStringLiteral("UPDATE TPeriod SET NOM = 'ailleurs' WHERE IDPERIODE = 0"));
+    Db->Exec(QStringLiteral("UPDATE TPeriod SET NOM = 'ailleurs' WHERE IDPERIODE = 0"));
     Periods.Edit();
     Periods.Post();
     EXPECT_EQ(Rows(QStringLiteral("SELECT NOM FROM TPeriod WHERE IDPERIODE = 0"))[0][0].toString(),
               QStringLiteral("ailleurs"));
 }
 
-TEST_F(TableTest, WritesCutTextByCharactersAndRoundCurrencyHalfToEven) {
+TEST_P(TableTest, WritesCutTextByCharactersAndRoundCurrencyHalfToEven) {
     Periods.Open();
     const QString accented = QString(60, QChar(0x00E9)); // 60 × "é": two bytes each
     struct Case {
@@ -125,7 +135,7 @@ TEST_F(TableTest, WritesCutTextByCharactersAndRoundCurrencyHalfToEven) {
     }
 }
 
-TEST_F(TableTest, DatesAreStoredAsIsoTextAndReadBackInTheShortFormat) {
+TEST_P(TableTest, DatesAreStoredAsIsoTextAndReadBackInTheShortFormat) {
     Clock::SetFixed(MakeDateTime(QDate(2026, 12, 10)));
     Periods.Open();
     Periods.Append();
@@ -139,7 +149,7 @@ TEST_F(TableTest, DatesAreStoredAsIsoTextAndReadBackInTheShortFormat) {
     EXPECT_EQ(Periods.FieldByName(QStringLiteral("DATEFIN"))->AsString(), QStringLiteral("15/03/2075"));
 }
 
-TEST_F(TableTest, AppendCancelAndDeleteKeepSnapshotAndFileInStep) {
+TEST_P(TableTest, AppendCancelAndDeleteKeepSnapshotAndFileInStep) {
     Periods.Open();
     Periods.Append();
     EXPECT_EQ(Periods.State(), TDataSetState::Insert);
@@ -162,7 +172,7 @@ TEST_F(TableTest, AppendCancelAndDeleteKeepSnapshotAndFileInStep) {
               (QList<QVariantList>{{qint64(1)}, {qint64(7)}}));
 }
 
-TEST_F(TableTest, AnEditLeftByMovingIsPostedAndAnUntouchedInsertIsDropped) {
+TEST_P(TableTest, AnEditLeftByMovingIsPostedAndAnUntouchedInsertIsDropped) {
     Periods.Open();
     Periods.Edit();
     Periods.FieldByName(QStringLiteral("NOM"))->SetAsString(QStringLiteral("Durand"));
@@ -175,8 +185,8 @@ TEST_F(TableTest, AnEditLeftByMovingIsPostedAndAnUntouchedInsertIsDropped) {
     EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0].toInt(), 2);
 }
 
-TEST_F(TableTest, RowsWithoutAnyKeyCanBeEditedAndDeletedOneByOne) {
-    ExecSql(DbFile, QStringLiteral("INSERT INTO TClient (NOM, PRENOM) VALUES ('Dupont', 'Jean')"));
+TEST_P(TableTest, RowsWithoutAnyKeyCanBeEditedAndDeletedOneByOne) {
+    Db->Exec(QStringLiteral("INSERT INTO TClient (NOM, PRENOM) VALUES ('Dupont', 'Jean')"));
     TADOTable clients;
     clients.SetConnection(&Connection);
     clients.SetTableName(QStringLiteral("TClient"));
@@ -194,7 +204,7 @@ TEST_F(TableTest, RowsWithoutAnyKeyCanBeEditedAndDeletedOneByOne) {
                                    {QStringLiteral("Dupont"), QStringLiteral("Paul")}}));
 }
 
-TEST_F(TableTest, WritingOutsideEditModeOrAnUnknownFieldFails) {
+TEST_P(TableTest, WritingOutsideEditModeOrAnUnknownFieldFails) {
     Periods.Open();
     EXPECT_THROW(Periods.FieldByName(QStringLiteral("NOM"))->SetAsString(QStringLiteral("x")),
                  EDatabaseError);
@@ -209,7 +219,7 @@ TEST_F(TableTest, WritingOutsideEditModeOrAnUnknownFieldFails) {
               (QVariantList{qint64(8050000), QStringLiteral("2024-07-01")}));
 }
 
-TEST_F(TableTest, AFailedPostKeepsTheRowInEditAndTheFileUnchanged) {
+TEST_P(TableTest, AFailedPostKeepsTheRowInEditAndTheFileUnchanged) {
     Periods.Open();
     Periods.Append();
     Periods.FieldByName(QStringLiteral("IDPERIODE"))->SetAsInteger(0); // already taken: unique index
@@ -219,7 +229,7 @@ TEST_F(TableTest, AFailedPostKeepsTheRowInEditAndTheFileUnchanged) {
     EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0].toInt(), 2);
 }
 
-TEST_F(TableTest, CalculatedFieldsAreComputedForEachRowReadOrPosted) {
+TEST_P(TableTest, CalculatedFieldsAreComputedForEachRowReadOrPosted) {
     TADOTable table;
     table.AddField(QStringLiteral("TARIF"), TFieldType::Currency);
     table.AddField(QStringLiteral("ACCOMPTE"), TFieldType::Currency);
@@ -242,7 +252,7 @@ TEST_F(TableTest, CalculatedFieldsAreComputedForEachRowReadOrPosted) {
     EXPECT_THROW(balance->SetAsFloat(1), EDatabaseError);
 }
 
-TEST_F(TableTest, BookmarksReturnToTheSavedRowAndControlsCanBeSuspended) {
+TEST_P(TableTest, BookmarksReturnToTheSavedRowAndControlsCanBeSuspended) {
     Periods.Open();
     Recorder recorder;
     Periods.AddObserver(&recorder);
@@ -259,9 +269,9 @@ TEST_F(TableTest, BookmarksReturnToTheSavedRowAndControlsCanBeSuspended) {
     Periods.RemoveObserver(&recorder);
 }
 
-TEST_F(TableTest, TheSnapshotIgnoresLaterRowsOfOtherProgramsButAQuerySeesThem) {
+TEST_P(TableTest, TheSnapshotIgnoresLaterRowsOfOtherProgramsButAQuerySeesThem) {
     Periods.Open();
-    ExecSql(DbFile, QStringLiteral("INSERT INTO TPeriod (IDPERIODE, NOM) VALUES (9, 'Externe')"));
+    Db->Exec(QStringLiteral("INSERT INTO TPeriod (IDPERIODE, NOM) VALUES (9, 'Externe')"));
     EXPECT_EQ(Periods.RecordCount(), 2);
     TADOQuery query;
     query.SetConnection(&Connection);
@@ -271,7 +281,7 @@ TEST_F(TableTest, TheSnapshotIgnoresLaterRowsOfOtherProgramsButAQuerySeesThem) {
     EXPECT_THROW(query.Edit(), EDatabaseError);
 }
 
-TEST_F(TableTest, AQueryTakesItsFieldTypesFromTheColumnsAndReplacesItsResultAtEachOpen) {
+TEST_P(TableTest, AQueryTakesItsFieldTypesFromTheColumnsAndReplacesItsResultAtEachOpen) {
     TADOQuery query;
     query.SetConnection(&Connection);
     query.SQL =
@@ -292,7 +302,7 @@ TEST_F(TableTest, AQueryTakesItsFieldTypesFromTheColumnsAndReplacesItsResultAtEa
     EXPECT_FALSE(query.Active());
 }
 
-TEST_F(TableTest, AppendingWhileANewRowIsModifiedPostsItFirstAndAddsBehindIt) {
+TEST_P(TableTest, AppendingWhileANewRowIsModifiedPostsItFirstAndAddsBehindIt) {
     Periods.Open();
     Periods.Append();
     Periods.FieldByName(QStringLiteral("IDPERIODE"))->SetAsInteger(20);
@@ -305,23 +315,23 @@ TEST_F(TableTest, AppendingWhileANewRowIsModifiedPostsItFirstAndAddsBehindIt) {
     EXPECT_EQ(order, QList<int>({0, 1, 20, 21}));
 }
 
-TEST_F(TableTest, AmountsReadAsTextCarryNoGrouping) {
-    ExecSql(DbFile, QStringLiteral("UPDATE TPeriod SET TARIF = 12000000 WHERE IDPERIODE = 0"));
+TEST_P(TableTest, AmountsReadAsTextCarryNoGrouping) {
+    Db->Exec(QStringLiteral("UPDATE TPeriod SET TARIF = %1 WHERE IDPERIODE = 0").arg(Db->Amount(1200)));
     Periods.Open();
     EXPECT_EQ(Periods.FieldByName(QStringLiteral("TARIF"))->AsString(), QStringLiteral("1200"));
     EXPECT_EQ(Periods.FieldByName(QStringLiteral("TARIF"))->DisplayText(), QStringLiteral("1200,00 €"));
 }
 
-TEST_F(TableTest, AStaleRowOfAnotherProgramIsNeitherChangedNorDeleted) {
+TEST_P(TableTest, AStaleRowOfAnotherProgramIsNeitherChangedNorDeleted) {
     TADOTable clients;
     clients.SetConnection(&Connection);
     clients.SetTableName(QStringLiteral("TClient"));
     clients.Open();
     // Another program deletes the last client and adds another: SQLite gives it the same rowid.
-    ExecSql(DbFile,
-            QStringLiteral(
-                "DELETE FROM TClient WHERE NOM = 'Martin'; INSERT INTO TClient (NOM) VALUES ('Autre')"));
-    ASSERT_EQ(Rows(QStringLiteral("SELECT rowid FROM TClient WHERE NOM = 'Autre'"))[0][0].toLongLong(), 2);
+    Db->Exec(QStringLiteral("DELETE FROM TClient WHERE NOM = 'Martin'; INSERT INTO TClient (NOM) VALUES ('Autre')"));
+    if (!Db->OnServer()) {
+        ASSERT_EQ(Rows(QStringLiteral("SELECT rowid FROM TClient WHERE NOM = 'Autre'"))[0][0].toLongLong(), 2);
+    }
     clients.Last();
     clients.Edit();
     clients.FieldByName(QStringLiteral("PRENOM"))->SetAsString(QStringLiteral("Paul"));
@@ -337,10 +347,10 @@ TEST_F(TableTest, AStaleRowOfAnotherProgramIsNeitherChangedNorDeleted) {
                                    {QStringLiteral("Autre"), QVariant()}}));
 }
 
-TEST_F(TableTest, ARowIsRecognisedByWhatTheFileHoldsWhateverProgramWroteIt) {
+TEST_P(FileTableTest, ARowIsRecognisedByWhatTheFileHoldsWhateverProgramWroteIt) {
     // Values another program wrote in its own way: an amount as a decimal, a date with a time of
     // midnight, a text in a number column; and nulls.
-    ExecSql(DbFile,
+    Db->Exec(
             QStringLiteral("INSERT INTO TPeriod VALUES (7, NULL, '3', '2024-08-01 00:00:00', NULL, 12.5, "
                            "0.00005, 'x'); UPDATE TPeriod SET IDPERIODE = 'un' WHERE IDPERIODE = 1"));
     Periods.Open();
@@ -362,9 +372,9 @@ TEST_F(TableTest, ARowIsRecognisedByWhatTheFileHoldsWhateverProgramWroteIt) {
     EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0].toInt(), 2);
 }
 
-TEST_F(TableTest, WithAUniqueKeyOnlyTheKeyAndTheChangedColumnsMustBeAsRead) {
+TEST_P(TableTest, WithAUniqueKeyOnlyTheKeyAndTheChangedColumnsMustBeAsRead) {
     Periods.Open();
-    ExecSql(DbFile, QStringLiteral("UPDATE TPeriod SET NOTE = 'autre', TARIF = 1 WHERE IDPERIODE = 0"));
+    Db->Exec(QStringLiteral("UPDATE TPeriod SET NOTE = 'autre', TARIF = %1 WHERE IDPERIODE = 0").arg(Db->Amount(0.0001)));
     // Another column changed: the price still goes in.
     Periods.Edit();
     Periods.FieldByName(QStringLiteral("ACCOMPTE"))->SetAsFloat(5);
@@ -377,13 +387,13 @@ TEST_F(TableTest, WithAUniqueKeyOnlyTheKeyAndTheChangedColumnsMustBeAsRead) {
     EXPECT_EQ(Rows(QStringLiteral("SELECT ACCOMPTE, TARIF, NOTE FROM TPeriod WHERE IDPERIODE = 0"))[0],
               (QVariantList{qint64(50000), qint64(1), QStringLiteral("autre")}));
     // Another program gives the row another identifier: it is no longer the period read.
-    ExecSql(DbFile, QStringLiteral("UPDATE TPeriod SET IDPERIODE = 40 WHERE IDPERIODE = 1"));
+    Db->Exec(QStringLiteral("UPDATE TPeriod SET IDPERIODE = 40 WHERE IDPERIODE = 1"));
     Periods.Last();
     EXPECT_THROW(Periods.Delete(), ERecordChangedError);
     EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0].toInt(), 2);
 }
 
-TEST_F(TableTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
+TEST_P(TableTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
     Periods.Open();
     const auto fileRows = [this] {
         return Rows(QStringLiteral("SELECT IDPERIODE, NOM FROM TPeriod ORDER BY rowid"));
@@ -430,7 +440,7 @@ TEST_F(TableTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
     EXPECT_EQ(Periods.RecordCount(), 3);
 }
 
-TEST_F(TableTest, ACommitTheFileRefusesPutsTheFileAndTheRowsBack) {
+TEST_P(FileTableTest, ACommitTheFileRefusesPutsTheFileAndTheRowsBack) {
     Periods.Open();
     // Another program reads the file and keeps it open for reading: the commit cannot take it.
     sqlite3* reader = nullptr;
@@ -452,7 +462,7 @@ TEST_F(TableTest, ACommitTheFileRefusesPutsTheFileAndTheRowsBack) {
     EXPECT_FALSE(Connection.InTransaction());
 }
 
-TEST_F(TableTest, TextsAreCutBetweenCharactersAsTheUserSeesThem) {
+TEST_P(TableTest, TextsAreCutBetweenCharactersAsTheUserSeesThem) {
     Periods.Open();
     struct Case {
         QString written;
@@ -516,4 +526,34 @@ TEST(Currency, RoundsFromTheDecimalDigitsHalfToEvenWithinTheRange) {
     } catch (const EConvertError& error) {
         EXPECT_EQ(error.Text(), QStringLiteral("Le montant 9,99E+14 est hors des limites permises."));
     }
+}
+
+namespace {
+
+// What only the server knows: a link that can be lost under a transaction.
+class ServerTableTest : public TableTest {};
+
+INSTANTIATE_TEST_SUITE_P(Server, ServerTableTest, testing::Values(TEngineKind::Server), EngineName);
+
+} // namespace
+
+TEST_P(ServerTableTest, ALinkLostBeforeTheCommitPutsTheRowsBackAndTheNextWriteMendsIt) {
+    Periods.Open();
+    try {
+        TWriteTransaction transaction(Connection);
+        Periods.AppendRecord({5, QStringLiteral("Nouveau")});
+        Db->Exec(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = "
+                                "current_database() AND pid <> pg_backend_pid()"));
+        transaction.Commit();
+        ADD_FAILURE() << "committed over a lost link";
+    } catch (const EEngineError& error) {
+        EXPECT_EQ(error.Failure(), TEngineFailure::ConnectionLost);
+        EXPECT_TRUE(error.Text().contains(QStringLiteral("a été perdue"))) << error.Text().toStdString();
+    }
+    EXPECT_EQ(Periods.RecordCount(), 2);
+    EXPECT_FALSE(Connection.InTransaction());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0].toInt(), 2);
+    Periods.AppendRecord({5, QStringLiteral("Nouveau")});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT NOM FROM TPeriod WHERE IDPERIODE = 5"))[0][0].toString(),
+              QStringLiteral("Nouveau"));
 }
