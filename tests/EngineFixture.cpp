@@ -63,14 +63,16 @@ QString TTestDatabase::ServerSql(const QString& sql) const {
     return quoted + sql.mid(last);
 }
 
-void TTestDatabase::Exec(const QString& sql) {
+void TTestDatabase::Exec(const QString& sql) const {
+    if (sql.trimmed().isEmpty())
+        return;
     if (OnServer())
         FChecker->Execute(ServerSql(sql));
     else
         ExecSql(DbFile, sql);
 }
 
-QList<QVariantList> TTestDatabase::Rows(const QString& sql) {
+QList<QVariantList> TTestDatabase::Rows(const QString& sql) const {
     if (!OnServer())
         return QuerySql(DbFile, sql);
     TPgStatement statement(*FChecker, ServerSql(sql));

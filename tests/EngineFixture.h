@@ -30,10 +30,10 @@ public:
     bool OnServer() const { return FKind == TEngineKind::Server; }
     // The literal of an amount in euros, as the database stores it.
     QString Amount(double euros) const;
-    void Exec(const QString& sql);
+    void Exec(const QString& sql) const;
     // Every value as the file holds it: texts, integers, amounts in ten-thousandths, dates as
     // ISO text; read through a connection of its own.
-    QList<QVariantList> Rows(const QString& sql);
+    QList<QVariantList> Rows(const QString& sql) const;
     // Points a connection at this database, as the data module would.
     void Connect(TADOConnection& connection) const;
     QString ServerConnectionText() const;

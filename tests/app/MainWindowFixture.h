@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EngineFixture.h"
+#include "ServerFixture.h"
 #include "SqlFixture.h"
 
 #include "app/Quimbels.h"
@@ -22,16 +24,23 @@ struct OpenCounter : TDataSetObserver {
     int Opens = 0;
 };
 
-// A main window over a small database, bound to its data module as start-up binds them.
+// A main window over a small database, bound to its data module as start-up binds them; the
+// database is the file unless a test asks for the server.
 class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         Clock::SetFixed(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
-        CreateQuimbelsDatabase();
-        ExecSql(QStringLiteral("Quimbels.mdb"), FixtureSql());
+        const std::string why = MakeTestDatabase(Engine(), Db);
+        if (!why.empty()) {
+            if (ServerRequired())
+                FAIL() << why;
+            GTEST_SKIP() << why;
+        }
+        Db->Exec(FixtureSql());
     }
 
     virtual QString FixtureSql() const { return {}; }
+    virtual TEngineKind Engine() const { return TEngineKind::File; }
 
     // Creates the window and the data module in the order of start-up.
     void Start() {
@@ -47,8 +56,9 @@ protected:
         Module.reset();
     }
 
-    QList<QVariantList> Rows(const QString& sql) const { return QuerySql(QStringLiteral("Quimbels.mdb"), sql); }
+    QList<QVariantList> Rows(const QString& sql) const { return Db->Rows(sql); }
 
+    std::unique_ptr<TTestDatabase> Db;
     TDialogAnswers Answers;
     std::unique_ptr<TFormMainQuimbel> Form;
     std::unique_ptr<TDataModuleQuimbel> Module;

@@ -25,8 +25,11 @@ struct Entry {
     QString Note;
 };
 
-class Bookings : public MainWindowTest {
+// The booking workflow on the file and on a server alike.
+class Bookings : public MainWindowTest, public testing::WithParamInterface<TEngineKind> {
 protected:
+    TEngineKind Engine() const override { return GetParam(); }
+
     QString FixtureSql() const override {
         return QStringLiteral(
             "INSERT INTO TClient (NOM) VALUES ('Dupont'), ('Martin');"
@@ -41,6 +44,8 @@ protected:
 
     void SetUp() override {
         MainWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         Start();
         Answers.OnModal = [this](QDialog* dialog) { return Play(dynamic_cast<TFormAddPeriod*>(dialog)); };
     }
@@ -127,7 +132,9 @@ Entry Keep(QDate from = QDate(), QDate to = QDate()) {
 
 } // namespace
 
-TEST_F(Bookings, AStayMayNotShareADayWithAnotherOfItsRoom) {
+QUIMBELS_ON_BOTH_ENGINES(Bookings);
+
+TEST_P(Bookings, AStayMayNotShareADayWithAnotherOfItsRoom) {
     struct Case {
         const char* what;
         Entry entry;
@@ -161,7 +168,7 @@ TEST_F(Bookings, AStayMayNotShareADayWithAnotherOfItsRoom) {
     }
 }
 
-TEST_F(Bookings, ARefusedDialogReopensOnWhatWasTypedAndCancellingSavesNothing) {
+TEST_P(Bookings, ARefusedDialogReopensOnWhatWasTypedAndCancellingSavesNothing) {
     Entry overlapping = Stay("12", QDate(2024, 7, 5), QDate(2024, 7, 12));
     overlapping.Deposit = QStringLiteral("50,5");
     overlapping.Price = QStringLiteral("300");
@@ -175,7 +182,7 @@ TEST_F(Bookings, ARefusedDialogReopensOnWhatWasTypedAndCancellingSavesNothing) {
     EXPECT_EQ(Module->ADOTablePeriod.State(), TDataSetState::Browse);
 }
 
-TEST_F(Bookings, NewPeriodsTakeTheSmallestFreeIdentifierAndBecomeCurrent) {
+TEST_P(Bookings, NewPeriodsTakeTheSmallestFreeIdentifierAndBecomeCurrent) {
     Entry first = Stay("11", QDate(2024, 1, 1), QDate(2024, 1, 2));
     first.Note = QStringLiteral("Première");
     first.Deposit = QStringLiteral("10");
@@ -193,15 +200,15 @@ TEST_F(Bookings, NewPeriodsTakeTheSmallestFreeIdentifierAndBecomeCurrent) {
     EXPECT_DOUBLE_EQ(Module->ADOTablePeriodSOLDE->AsFloat(), 0.0);
 }
 
-TEST_F(Bookings, TheFirstPeriodEverGetsZeroAndMissingClientsOrRoomsRefuseTheAdd) {
-    ExecSql(QStringLiteral("Quimbels.mdb"), QStringLiteral("DELETE FROM TPeriod"));
+TEST_P(Bookings, TheFirstPeriodEverGetsZeroAndMissingClientsOrRoomsRefuseTheAdd) {
+    Db->Exec(QStringLiteral("DELETE FROM TPeriod"));
     Form.reset();
     Module.reset();
     Start();
     Add({Stay("12", QDate(2024, 1, 1), QDate(2024, 1, 2))});
     EXPECT_EQ(Rows(QStringLiteral("SELECT IDPERIODE FROM TPeriod"))[0][0].toInt(), 0);
 
-    ExecSql(QStringLiteral("Quimbels.mdb"), QStringLiteral("DELETE FROM TRoom"));
+    Db->Exec(QStringLiteral("DELETE FROM TRoom"));
     Add({Stay("12", QDate(2024, 2, 1), QDate(2024, 2, 2))});
     EXPECT_TRUE(Shown.size() == 1);
     ASSERT_EQ(Answers.Messages().size(), 1);
@@ -213,7 +220,7 @@ TEST_F(Bookings, TheFirstPeriodEverGetsZeroAndMissingClientsOrRoomsRefuseTheAdd)
     EXPECT_EQ(Count(), 1);
 }
 
-TEST_F(Bookings, ModifyingExcludesThePeriodItselfAndRefusesAMoveOntoAnother) {
+TEST_P(Bookings, ModifyingExcludesThePeriodItselfAndRefusesAMoveOntoAnother) {
     Entry shrink = Keep(QDate(2024, 7, 2), QDate(2024, 7, 9));
     shrink.Note = QStringLiteral("raccourci");
     Modify(0, {shrink});
@@ -228,9 +235,9 @@ TEST_F(Bookings, ModifyingExcludesThePeriodItselfAndRefusesAMoveOntoAnother) {
               QStringLiteral("2024-07-02"));
 }
 
-TEST_F(Bookings, AConfirmedUnchangedModifyWritesNothing) {
+TEST_P(Bookings, AConfirmedUnchangedModifyWritesNothing) {
     // Another program changes the row behind the snapshot: an unchanged confirmation must not undo it.
-    ExecSql(QStringLiteral("Quimbels.mdb"),
+    Db->Exec(
             QStringLiteral("UPDATE TPeriod SET NOTE = 'ailleurs' WHERE IDPERIODE = 1"));
     Modify(1, {Keep()});
     EXPECT_EQ(Rows(QStringLiteral("SELECT NOTE FROM TPeriod WHERE IDPERIODE = 1"))[0][0].toString(),
@@ -238,7 +245,7 @@ TEST_F(Bookings, AConfirmedUnchangedModifyWritesNothing) {
     EXPECT_TRUE(Answers.Messages().isEmpty());
 }
 
-TEST_F(Bookings, DeletingAsksFirstAndFreesTheIdentifier) {
+TEST_P(Bookings, DeletingAsksFirstAndFreesTheIdentifier) {
     Answers.OnMessage = [](const TShownMessage&) { return int(mrOk); };
     Module->ADOTablePeriod.First();
     Form->DBNavigatorPeriod->BtnClick(TNavigateBtn::nbDelete);
@@ -249,8 +256,8 @@ TEST_F(Bookings, DeletingAsksFirstAndFreesTheIdentifier) {
               QStringLiteral("11"));
 }
 
-TEST_F(Bookings, DatesOutsideTheTwoDigitYearWindowAreKeptAsTheyAre) {
-    ExecSql(QStringLiteral("Quimbels.mdb"),
+TEST_P(Bookings, DatesOutsideTheTwoDigitYearWindowAreKeptAsTheyAre) {
+    Db->Exec(
             QStringLiteral(
                 "INSERT INTO TPeriod VALUES (10, 'Dupont', '11', '1970-05-01', '1970-05-10', 0, 0, NULL);"
                 "INSERT INTO TPeriod VALUES (11, 'Dupont', '11', '2080-05-01', '2080-05-10', 0, 0, NULL);"));
@@ -276,8 +283,8 @@ TEST_F(Bookings, DatesOutsideTheTwoDigitYearWindowAreKeptAsTheyAre) {
         1);
 }
 
-TEST_F(Bookings, ANameHoldingAPlaceholderIsOnlyAValue) {
-    ExecSql(QStringLiteral("Quimbels.mdb"),
+TEST_P(Bookings, ANameHoldingAPlaceholderIsOnlyAValue) {
+    Db->Exec(
             QStringLiteral(
                 "INSERT INTO TRoom VALUES ('B#d#', NULL), ('#f#', NULL), ('X''IDPERIODE''', NULL);"
                 "INSERT INTO TPeriod VALUES (20, 'Dupont', 'B#d#', '2024-07-01', '2024-07-10', 0, 0, NULL);"
@@ -300,10 +307,10 @@ TEST_F(Bookings, ANameHoldingAPlaceholderIsOnlyAValue) {
     EXPECT_EQ(Count(), 8);
 }
 
-TEST_F(Bookings, AModifyWritesOnlyWhatTheUserChangedAndNeverOverAnotherProgramsChange) {
+TEST_P(Bookings, AModifyWritesOnlyWhatTheUserChangedAndNeverOverAnotherProgramsChange) {
     // Another program changes the price: the user's new note goes in beside it.
-    ExecSql(QStringLiteral("Quimbels.mdb"),
-            QStringLiteral("UPDATE TPeriod SET TARIF = 990000 WHERE IDPERIODE = 1"));
+    Db->Exec(
+            QStringLiteral("UPDATE TPeriod SET TARIF = %1 WHERE IDPERIODE = 1").arg(Db->Amount(99)));
     Entry note = Keep();
     note.Note = QStringLiteral("la mienne");
     Modify(1, {note});
@@ -313,7 +320,7 @@ TEST_F(Bookings, AModifyWritesOnlyWhatTheUserChangedAndNeverOverAnotherProgramsC
 
     // Another program changes the note the user is changing too: nothing is written, the user is
     // told, and the dialog comes back with what was typed.
-    ExecSql(QStringLiteral("Quimbels.mdb"),
+    Db->Exec(
             QStringLiteral("UPDATE TPeriod SET NOTE = 'la sienne' WHERE IDPERIODE = 0"));
     Entry mine = Keep();
     mine.Note = QStringLiteral("la mienne aussi");
