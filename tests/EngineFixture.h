@@ -60,4 +60,5 @@ protected:
 };
 
 #define QUIMBELS_ON_BOTH_ENGINES(Suite)                                                                      \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite, testing::Values(TEngineKind::File, TEngineKind::Server), EngineName)
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, testing::Values(TEngineKind::File, TEngineKind::Server),        \
+                             EngineName)

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One user adding periods as fast as the dialog allows, for the test that races two programs on
-// one file:  booking-racer FOLDER ROOM FIRST-DAY COUNT START-FILE [notes]
-// It opens the program's main window and data module on FOLDER/Quimbels.mdb, waits for
-// START-FILE to appear, then adds COUNT two-day stays in ROOM from FIRST-DAY on, every other
-// day, through the periods navigator and the period dialog. It prints one line per add:
-// "ajout" when the period was saved, otherwise the titles and texts of the messages shown.
+// one database:  booking-racer FOLDER ROOM FIRST-DAY COUNT START-FILE [notes|moves]
+// It opens the program's main window and data module in FOLDER (on its Quimbels.mdb, or on the
+// server its Quimbels.conn names), waits for START-FILE to appear, then adds COUNT two-day stays
+// in ROOM from FIRST-DAY on, every other day, through the periods navigator and the period
+// dialog. It prints one line per add: "ajout" when the period was saved, otherwise the titles
+// and texts of the messages shown.
 // With "notes", it instead changes the note of the first COUNT periods of the table, one after
 // the other, through the navigator's edit button: "note" for each note saved.
+// With "moves", for each of COUNT days three days apart it adds a one-day stay on that day; when
+// the stay was saved, it then moves it to the next day ("déplacé" when the move was saved),
+// and otherwise adds a one-day stay on that next day instead: two lines for each day.
 #include "app/Quimbels.h"
 #include "bookings/AddPeriodDlg.h"
 #include "data/QuimbelDataModule.h"
@@ -32,7 +36,10 @@
 int main(int argc, char** argv) {
     if (argc != 6 && argc != 7)
         return 2;
-    const bool notes = argc == 7;
+    const bool notes = argc == 7 && qstrcmp(argv[6], "notes") == 0;
+    const bool moves = argc == 7 && qstrcmp(argv[6], "moves") == 0;
+    // The last day of the stays typed, after the first.
+    const int extraDays = moves ? 0 : 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
@@ -68,7 +75,7 @@ int main(int argc, char** argv) {
         }
         dialog->ComboBoxRooms->SetItemIndex(dialog->ComboBoxRooms->findText(room));
         dialog->DateTimePickerFrom->setDate(day);
-        dialog->DateTimePickerTo->setDate(day.addDays(1));
+        dialog->DateTimePickerTo->setDate(day.addDays(extraDays));
         dialog->EditTarif->setText(QStringLiteral("80"));
         dialog->SpeedButtonAdd->click();
         return dialog->result();
@@ -80,24 +87,36 @@ int main(int argc, char** argv) {
     form->ConnectDataModule(module.get());
     while (!QFileInfo::exists(startFile))
         QThread::usleep(200);
-    for (int i = 0; i < count; ++i) {
-        day = firstDay.addDays(2 * i);
+    // Clicks a navigator button and tells what came of it: the word given when nothing was shown.
+    const auto act = [&](TNavigateBtn button, const char* done) {
         showings = 0;
         answers.Clear();
         QStringList titles;
         try {
-            if (notes)
-                module->ADOTablePeriod.SetRecNo(i);
-            form->DBNavigatorPeriod->BtnClick(notes ? TNavigateBtn::nbEdit : TNavigateBtn::nbInsert);
+            form->DBNavigatorPeriod->BtnClick(button);
         } catch (const EQuimbelsError& error) {
             titles << QStringLiteral("erreur: ") + error.Text();
         }
         for (const TShownMessage& message : answers.Messages())
             titles << message.Title + QStringLiteral(": ") + message.Text;
-        const char* done = notes ? "note" : "ajout";
         std::printf("%s\n",
                     titles.isEmpty() ? done : titles.join(QStringLiteral(" | ")).toUtf8().constData());
         std::fflush(stdout);
+        return titles.isEmpty();
+    };
+    for (int i = 0; i < count; ++i) {
+        if (moves) {
+            day = firstDay.addDays(3 * i);
+            const bool added = act(TNavigateBtn::nbInsert, "ajout");
+            day = day.addDays(1);
+            // The stay added is the current row.
+            act(added ? TNavigateBtn::nbEdit : TNavigateBtn::nbInsert, added ? "déplacé" : "ajout");
+            continue;
+        }
+        day = firstDay.addDays(2 * i);
+        if (notes)
+            module->ADOTablePeriod.SetRecNo(i);
+        act(notes ? TNavigateBtn::nbEdit : TNavigateBtn::nbInsert, notes ? "note" : "ajout");
     }
     form.reset();
     module.reset();

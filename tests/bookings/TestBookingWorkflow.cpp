@@ -237,8 +237,7 @@ TEST_P(Bookings, ModifyingExcludesThePeriodItselfAndRefusesAMoveOntoAnother) {
 
 TEST_P(Bookings, AConfirmedUnchangedModifyWritesNothing) {
     // Another program changes the row behind the snapshot: an unchanged confirmation must not undo it.
-    Db->Exec(
-            QStringLiteral("UPDATE TPeriod SET NOTE = 'ailleurs' WHERE IDPERIODE = 1"));
+    Db->Exec(QStringLiteral("UPDATE TPeriod SET NOTE = 'ailleurs' WHERE IDPERIODE = 1"));
     Modify(1, {Keep()});
     EXPECT_EQ(Rows(QStringLiteral("SELECT NOTE FROM TPeriod WHERE IDPERIODE = 1"))[0][0].toString(),
               QStringLiteral("ailleurs"));
@@ -257,10 +256,9 @@ TEST_P(Bookings, DeletingAsksFirstAndFreesTheIdentifier) {
 }
 
 TEST_P(Bookings, DatesOutsideTheTwoDigitYearWindowAreKeptAsTheyAre) {
-    Db->Exec(
-            QStringLiteral(
-                "INSERT INTO TPeriod VALUES (10, 'Dupont', '11', '1970-05-01', '1970-05-10', 0, 0, NULL);"
-                "INSERT INTO TPeriod VALUES (11, 'Dupont', '11', '2080-05-01', '2080-05-10', 0, 0, NULL);"));
+    Db->Exec(QStringLiteral(
+        "INSERT INTO TPeriod VALUES (10, 'Dupont', '11', '1970-05-01', '1970-05-10', 0, 0, NULL);"
+        "INSERT INTO TPeriod VALUES (11, 'Dupont', '11', '2080-05-01', '2080-05-10', 0, 0, NULL);"));
     Form.reset();
     Module.reset();
     Start();
@@ -284,13 +282,12 @@ TEST_P(Bookings, DatesOutsideTheTwoDigitYearWindowAreKeptAsTheyAre) {
 }
 
 TEST_P(Bookings, ANameHoldingAPlaceholderIsOnlyAValue) {
-    Db->Exec(
-            QStringLiteral(
-                "INSERT INTO TRoom VALUES ('B#d#', NULL), ('#f#', NULL), ('X''IDPERIODE''', NULL);"
-                "INSERT INTO TPeriod VALUES (20, 'Dupont', 'B#d#', '2024-07-01', '2024-07-10', 0, 0, NULL);"
-                "INSERT INTO TPeriod VALUES (21, 'Dupont', '#f#', '2024-07-01', '2024-07-10', 0, 0, NULL);"
-                "INSERT INTO TPeriod VALUES (22, 'Dupont', 'X''IDPERIODE''', '2024-07-01', '2024-07-10', 0, "
-                "0, NULL);"));
+    Db->Exec(QStringLiteral(
+        "INSERT INTO TRoom VALUES ('B#d#', NULL), ('#f#', NULL), ('X''IDPERIODE''', NULL);"
+        "INSERT INTO TPeriod VALUES (20, 'Dupont', 'B#d#', '2024-07-01', '2024-07-10', 0, 0, NULL);"
+        "INSERT INTO TPeriod VALUES (21, 'Dupont', '#f#', '2024-07-01', '2024-07-10', 0, 0, NULL);"
+        "INSERT INTO TPeriod VALUES (22, 'Dupont', 'X''IDPERIODE''', '2024-07-01', '2024-07-10', 0, "
+        "0, NULL);"));
     Form.reset();
     Module.reset();
     Start();
@@ -309,8 +306,7 @@ TEST_P(Bookings, ANameHoldingAPlaceholderIsOnlyAValue) {
 
 TEST_P(Bookings, AModifyWritesOnlyWhatTheUserChangedAndNeverOverAnotherProgramsChange) {
     // Another program changes the price: the user's new note goes in beside it.
-    Db->Exec(
-            QStringLiteral("UPDATE TPeriod SET TARIF = %1 WHERE IDPERIODE = 1").arg(Db->Amount(99)));
+    Db->Exec(QStringLiteral("UPDATE TPeriod SET TARIF = %1 WHERE IDPERIODE = 1").arg(Db->Amount(99)));
     Entry note = Keep();
     note.Note = QStringLiteral("la mienne");
     Modify(1, {note});
@@ -320,8 +316,7 @@ TEST_P(Bookings, AModifyWritesOnlyWhatTheUserChangedAndNeverOverAnotherProgramsC
 
     // Another program changes the note the user is changing too: nothing is written, the user is
     // told, and the dialog comes back with what was typed.
-    Db->Exec(
-            QStringLiteral("UPDATE TPeriod SET NOTE = 'la sienne' WHERE IDPERIODE = 0"));
+    Db->Exec(QStringLiteral("UPDATE TPeriod SET NOTE = 'la sienne' WHERE IDPERIODE = 0"));
     Entry mine = Keep();
     mine.Note = QStringLiteral("la mienne aussi");
     Modify(0, {mine, Entry()});

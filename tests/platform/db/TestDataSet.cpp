@@ -25,12 +25,13 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Db->Exec(QStringLiteral("INSERT INTO TPeriod VALUES (0, 'Dupont', '12', '2024-07-01', '2024-07-10', %1, "
-                                "%2, 'n');"
-                                "INSERT INTO TPeriod VALUES (1, 'Martin', '3', '2024-08-01', '2024-08-02', NULL, "
-                                "NULL, NULL);"
-                                "INSERT INTO TClient (NOM, PRENOM) VALUES ('Dupont', 'Jean'), ('Martin', NULL);")
-                     .arg(Db->Amount(100), Db->Amount(805)));
+        Db->Exec(
+            QStringLiteral("INSERT INTO TPeriod VALUES (0, 'Dupont', '12', '2024-07-01', '2024-07-10', %1, "
+                           "%2, 'n');"
+                           "INSERT INTO TPeriod VALUES (1, 'Martin', '3', '2024-08-01', '2024-08-02', NULL, "
+                           "NULL, NULL);"
+                           "INSERT INTO TClient (NOM, PRENOM) VALUES ('Dupont', 'Jean'), ('Martin', NULL);")
+                .arg(Db->Amount(100), Db->Amount(805)));
         Db->Connect(Connection);
         Periods.SetConnection(&Connection);
         Periods.SetTableName(QStringLiteral("TPeriod"));
@@ -328,9 +329,11 @@ TEST_P(TableTest, AStaleRowOfAnotherProgramIsNeitherChangedNorDeleted) {
     clients.SetTableName(QStringLiteral("TClient"));
     clients.Open();
     // Another program deletes the last client and adds another: SQLite gives it the same rowid.
-    Db->Exec(QStringLiteral("DELETE FROM TClient WHERE NOM = 'Martin'; INSERT INTO TClient (NOM) VALUES ('Autre')"));
+    Db->Exec(QStringLiteral(
+        "DELETE FROM TClient WHERE NOM = 'Martin'; INSERT INTO TClient (NOM) VALUES ('Autre')"));
     if (!Db->OnServer()) {
-        ASSERT_EQ(Rows(QStringLiteral("SELECT rowid FROM TClient WHERE NOM = 'Autre'"))[0][0].toLongLong(), 2);
+        ASSERT_EQ(Rows(QStringLiteral("SELECT rowid FROM TClient WHERE NOM = 'Autre'"))[0][0].toLongLong(),
+                  2);
     }
     clients.Last();
     clients.Edit();
@@ -350,9 +353,8 @@ TEST_P(TableTest, AStaleRowOfAnotherProgramIsNeitherChangedNorDeleted) {
 TEST_P(FileTableTest, ARowIsRecognisedByWhatTheFileHoldsWhateverProgramWroteIt) {
     // Values another program wrote in its own way: an amount as a decimal, a date with a time of
     // midnight, a text in a number column; and nulls.
-    Db->Exec(
-            QStringLiteral("INSERT INTO TPeriod VALUES (7, NULL, '3', '2024-08-01 00:00:00', NULL, 12.5, "
-                           "0.00005, 'x'); UPDATE TPeriod SET IDPERIODE = 'un' WHERE IDPERIODE = 1"));
+    Db->Exec(QStringLiteral("INSERT INTO TPeriod VALUES (7, NULL, '3', '2024-08-01 00:00:00', NULL, 12.5, "
+                            "0.00005, 'x'); UPDATE TPeriod SET IDPERIODE = 'un' WHERE IDPERIODE = 1"));
     Periods.Open();
     for (Periods.First(); !Periods.Eof(); Periods.Next()) {
         Periods.Edit();
@@ -374,7 +376,8 @@ TEST_P(FileTableTest, ARowIsRecognisedByWhatTheFileHoldsWhateverProgramWroteIt) 
 
 TEST_P(TableTest, WithAUniqueKeyOnlyTheKeyAndTheChangedColumnsMustBeAsRead) {
     Periods.Open();
-    Db->Exec(QStringLiteral("UPDATE TPeriod SET NOTE = 'autre', TARIF = %1 WHERE IDPERIODE = 0").arg(Db->Amount(0.0001)));
+    Db->Exec(QStringLiteral("UPDATE TPeriod SET NOTE = 'autre', TARIF = %1 WHERE IDPERIODE = 0")
+                 .arg(Db->Amount(0.0001)));
     // Another column changed: the price still goes in.
     Periods.Edit();
     Periods.FieldByName(QStringLiteral("ACCOMPTE"))->SetAsFloat(5);
@@ -542,8 +545,9 @@ TEST_P(ServerTableTest, ALinkLostBeforeTheCommitPutsTheRowsBackAndTheNextWriteMe
     try {
         TWriteTransaction transaction(Connection);
         Periods.AppendRecord({5, QStringLiteral("Nouveau")});
-        Db->Exec(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = "
-                                "current_database() AND pid <> pg_backend_pid()"));
+        Db->Exec(
+            QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = "
+                           "current_database() AND pid <> pg_backend_pid()"));
         transaction.Commit();
         ADD_FAILURE() << "committed over a lost link";
     } catch (const EEngineError& error) {
