@@ -8,7 +8,11 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QUuid>
+#include <arpa/inet.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,14 +22,28 @@ QString Quoted(const QString& name) {
 
 } // namespace
 
+int ClosedLoopbackPort() {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(socket);
+    return ntohs(address.sin_port);
+}
+
 bool ServerRequired() {
     return qEnvironmentVariable("QUIMBELS_TEST_SERVER") == QLatin1String("required");
 }
 
 std::string NoServerReason(const QString& failure) {
-    return (ServerRequired() ? QStringLiteral("The test server is required and cannot be used: ")
-                             : QStringLiteral("No PostgreSQL server for this test (run it through scripts/test, "
-                                              "which starts one): ")) .toStdString() +
+    return (ServerRequired()
+                ? QStringLiteral("The test server is required and cannot be used: ")
+                : QStringLiteral("No PostgreSQL server for this test (run it through scripts/test, "
+                                 "which starts one): "))
+               .toStdString() +
            failure.toStdString();
 }
 

@@ -17,6 +17,9 @@ bool ServerRequired();
 // What a test that needs the server says when it cannot have one.
 std::string NoServerReason(const QString& failure);
 
+// A port of the loopback on which nothing listens.
+int ClosedLoopbackPort();
+
 // A database of its own on the test server for one test, dropped afterwards. The server is the
 // one libpq's environment names: scripts/test starts a throwaway cluster and sets PGHOST,
 // PGPORT, PGUSER and PGPASSWORD for it, and QUIMBELS_TEST_SERVER=required so that a missing

@@ -3,12 +3,20 @@
 
 #include "app/Constants.h"
 #include "app/SqlTemplate.h"
+#include "bookings/AddPeriodDlg.h"
 #include "bookings/PeriodBooking.h"
 #include "data/AddPeriodData.h"
 #include "platform/db/DateTimeText.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/DateTimePicker.h"
 
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -99,4 +107,87 @@ TEST_P(Desks, ARowBeingEditedIsLeftAloneAndRefreshedOnceSaved) {
         1500));
     EXPECT_EQ(Rows(QStringLiteral("SELECT PRENOM FROM TClient ORDER BY rowid")),
               (QList<QVariantList>{{QStringLiteral("Zoé")}, {QStringLiteral("Paul")}}));
+}
+
+namespace {
+
+// A desk that types one stay into the period dialog, and types it again when the dialog
+// comes back on what was typed; what the dialog showed each time is kept.
+class TTypingDesk {
+public:
+    TTypingDesk(TDialogAnswers& answers, const std::function<void()>& beforeConfirming) {
+        answers.OnModal = [this, beforeConfirming](QDialog* shown) {
+            auto* dialog = dynamic_cast<TFormAddPeriod*>(shown);
+            Shown << QStringList{dialog->ComboBoxRooms->SelectedText(), dialog->EditTarif->text(),
+                                 dialog->MemoNote->toPlainText()};
+            if (Shown.size() == 1) {
+                dialog->ComboBoxRooms->SetItemIndex(dialog->ComboBoxRooms->findText(QStringLiteral("14")));
+                dialog->DateTimePickerFrom->setDate(QDate(2024, 9, 1));
+                dialog->DateTimePickerTo->setDate(QDate(2024, 9, 2));
+                dialog->EditTarif->setText(QStringLiteral("95,5"));
+                dialog->MemoNote->setPlainText(QStringLiteral("tapé avant la coupure"));
+                beforeConfirming();
+            } else if (Shown.size() > 2) {
+                dialog->SpeedButtonCancel->click();
+                return dialog->result();
+            }
+            dialog->SpeedButtonAdd->click();
+            return dialog->result();
+        };
+    }
+    QList<QStringList> Shown;
+};
+
+} // namespace
+
+TEST_P(Desks, AServerLostWhileTypingIsToldAndTheDialogKeepsWhatWasTypedUntilTheNextTryWorks) {
+    TTypingDesk desk(Answers, [this] {
+        // The server goes while the user types: here its sessions are ended under the program.
+        Db->Exec(
+            QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = "
+                           "current_database() AND pid <> pg_backend_pid()"));
+    });
+    Form->DBNavigatorPeriod->BtnClick(TNavigateBtn::nbInsert);
+    ASSERT_EQ(Answers.Messages().size(), 1);
+    EXPECT_TRUE(Answers.Messages()[0].Text.contains(QStringLiteral("a été perdue")))
+        << Answers.Messages()[0].Text.toStdString();
+    // Shown again on what was typed; confirmed again, it is saved over a link made anew.
+    ASSERT_EQ(desk.Shown.size(), 2);
+    EXPECT_EQ(desk.Shown[1], (QStringList{QStringLiteral("14"), QStringLiteral("95,50"),
+                                          QStringLiteral("tapé avant la coupure")}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CHAMBRE, TARIF, NOTE FROM TPeriod WHERE IDPERIODE = 2")),
+              (QList<QVariantList>{
+                  {QStringLiteral("14"), qint64(955000), QStringLiteral("tapé avant la coupure")}}));
+    EXPECT_EQ(Module->ADOTablePeriod.RecordCount(), 3);
+}
+
+TEST_P(Desks, ARoleThatMayOnlyReadIsToldItMayNotWrite) {
+    Form.reset();
+    Module.reset();
+    Other.reset();
+    Db->Exec(QStringLiteral("CREATE ROLE lecteur_%1 LOGIN PASSWORD 'secret';"
+                            "GRANT SELECT ON TClient, TRoom, TPeriod TO lecteur_%1")
+                 .arg(QCoreApplication::applicationPid()));
+    QFile conn(QStringLiteral("Quimbels.conn"));
+    ASSERT_TRUE(conn.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    conn.write(QStringLiteral("%1 user=lecteur_%2\n")
+                   .arg(Db->ServerConnectionText())
+                   .arg(QCoreApplication::applicationPid())
+                   .toUtf8());
+    conn.close();
+    const QByteArray password = qgetenv("PGPASSWORD");
+    qputenv("PGPASSWORD", "secret");
+    Start();
+    qputenv("PGPASSWORD", password);
+    TTypingDesk desk(Answers, [] {});
+    Form->DBNavigatorPeriod->BtnClick(TNavigateBtn::nbInsert);
+    ASSERT_FALSE(Answers.Messages().isEmpty());
+    EXPECT_TRUE(
+        Answers.Messages()[0].Text.startsWith(QStringLiteral("Droits insuffisants : le rôle « lecteur_")))
+        << Answers.Messages()[0].Text.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0].toInt(), 2);
+    Form.reset();
+    Module.reset();
+    Db->Exec(QStringLiteral("DROP OWNED BY lecteur_%1; DROP ROLE lecteur_%1")
+                 .arg(QCoreApplication::applicationPid()));
 }

@@ -1,3 +1,4 @@
+#include "ServerFixture.h"
 #include "SqlFixture.h"
 
 #include "about/AboutDlg.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QLocale>
@@ -46,6 +48,32 @@ TEST_F(Startup, WithoutADatabaseOneMessageSaysHowToCreateOneAndNoWindowRemains) 
     EXPECT_EQ(objects.FormReportClient, nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TFormMainQuimbel*>(widget), nullptr);
+}
+
+TEST_F(Startup, AServerThatCannotBeUsedIsNamedInOneMessage) {
+    const int port = ClosedLoopbackPort();
+    struct Case {
+        QString conn;
+        QString said;
+    };
+    const Case cases[] = {
+        {QStringLiteral("host=127.0.0.1 port=%1 dbname=hotel").arg(port),
+         QStringLiteral("Le serveur de base de données « hotel sur 127.0.0.1:%1 » est injoignable.").arg(port)},
+        {QStringLiteral("host=127.0.0.1 port=%1 dbname=hotel password=secret").arg(port),
+         QStringLiteral("contient un mot de passe")},
+    };
+    for (const Case& c : cases) {
+        Answers.Clear();
+        QFile conn(QStringLiteral("Quimbels.conn"));
+        ASSERT_TRUE(conn.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conn.write(c.conn.toUtf8() + '\n');
+        conn.close();
+        TQuimbelsObjects objects;
+        EXPECT_FALSE(CreateQuimbelsObjects(objects));
+        ASSERT_EQ(Answers.Messages().size(), 1);
+        EXPECT_TRUE(Answers.Messages()[0].Text.contains(c.said)) << Answers.Messages()[0].Text.toStdString();
+        EXPECT_EQ(objects.FormMainQuimbel, nullptr);
+    }
 }
 
 TEST_F(Startup, CreatesTheMainWindowThenTheDataModuleBoundToIt) {
