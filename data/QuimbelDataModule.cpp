@@ -46,21 +46,7 @@ TDataModuleQuimbel::TDataModuleQuimbel(QObject* owner)
     ADOTablePeriodDATEFIN->SetEditMask(QStringLiteral("!99/99/00;1;_"));
     ADOTablePeriod.OnCalcFields = [this](TDataSet* dataSet) { EvOnCalcFieldTPeriod(dataSet); };
 
-    ADOConnection.SetConnectionString(ConnectionText());
-    if (QFileInfo::exists(Constants::ServerConnectionFileName)) {
-        FServerConnectionText = ReadServerConnectionFile(Constants::ServerConnectionFileName);
-        ADOConnection.SetEngine(std::make_unique<TPgEngine>(FServerConnectionText));
-    } else if (!QFileInfo::exists(Constants::DatabaseFileName)) {
-        // Started from the menu, the program is in the user's data folder, which a newcomer does
-        // not know yet: the message names it and says both ways of giving it a database.
-        throw EDatabaseError(
-            QStringLiteral("Le fichier de base de données « %1 » est introuvable dans le dossier « %2 ».\n\n"
-                           "Pour y créer une base vide, lancez dans un terminal :\n"
-                           "quimbels-admin create \"%3\"\n\n"
-                           "Pour reprendre une base existante, copiez son fichier %1 dans ce dossier.")
-                .arg(Constants::DatabaseFileName, QDir::currentPath(),
-                     QDir::current().absoluteFilePath(Constants::DatabaseFileName)));
-    }
+    FServerConnectionText = PointAtDatabase(ADOConnection);
     ADOConnection.Open();
     ADOTableClient.SetConnection(&ADOConnection);
     ADOTableClient.SetTableName(QStringLiteral("TClient"));
@@ -93,6 +79,26 @@ TDataModuleQuimbel::~TDataModuleQuimbel() {
 // Bound to the period table only: its declared fields read the row being computed.
 void TDataModuleQuimbel::EvOnCalcFieldTPeriod(TDataSet*) {
     ADOTablePeriodSOLDE->SetAsFloat(ADOTablePeriodTARIF->AsFloat() - ADOTablePeriodACCOMPTE->AsFloat());
+}
+
+QString TDataModuleQuimbel::PointAtDatabase(TADOConnection& connection) {
+    connection.SetConnectionString(ConnectionText());
+    if (QFileInfo::exists(Constants::ServerConnectionFileName)) {
+        const QString server = ReadServerConnectionFile(Constants::ServerConnectionFileName);
+        connection.SetEngine(std::make_unique<TPgEngine>(server));
+        return server;
+    }
+    // Started from the menu, the program is in the user's data folder, which a newcomer does not
+    // know yet: the message names it and says both ways of giving it a database.
+    if (!QFileInfo::exists(Constants::DatabaseFileName))
+        throw EDatabaseError(
+            QStringLiteral("Le fichier de base de données « %1 » est introuvable dans le dossier « %2 ».\n\n"
+                           "Pour y créer une base vide, lancez dans un terminal :\n"
+                           "quimbels-admin create \"%3\"\n\n"
+                           "Pour reprendre une base existante, copiez son fichier %1 dans ce dossier.")
+                .arg(Constants::DatabaseFileName, QDir::currentPath(),
+                     QDir::current().absoluteFilePath(Constants::DatabaseFileName)));
+    return {};
 }
 
 QString TDataModuleQuimbel::DatabaseDescription() {

@@ -46,6 +46,10 @@ public:
 
     // The connection text naming the database file of the current directory.
     static QString ConnectionText();
+    // Points a connection at the database of the current directory: the server that its
+    // Quimbels.conn names, or else its database file. Returns the server's connection text, empty
+    // for the file. Refuses (EDatabaseError) a folder without either.
+    static QString PointAtDatabase(TADOConnection& connection);
 
     // Which database is in use, as the user knows it.
     QString DatabaseDescription();

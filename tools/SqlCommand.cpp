@@ -39,7 +39,7 @@ QString Line(const QStringList& values) {
 int RunSqlCommand(const QString& statement, QTextStream& out, QTextStream& err) {
     try {
         TADOConnection connection;
-        connection.SetConnectionString(TDataModuleQuimbel::ConnectionText());
+        TDataModuleQuimbel::PointAtDatabase(connection);
         TADOQuery query;
         query.SetConnection(&connection);
         query.SQL << statement;

@@ -1,13 +1,16 @@
+#include "EngineFixture.h"
 #include "SqlFixture.h"
 
 #include "about/AboutDlg.h"
 #include "data/QuimbelDataModule.h"
+#include "platform/db/PgConnection.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -169,4 +172,78 @@ TEST_F(Archiving, AnArchiveMadeRightAfterAnEditHoldsItAndOpensInBothProgramsAndT
     TDataModuleQuimbel restored;
     EXPECT_EQ(restored.ADOTablePeriod.RecordCount(), 2);
     EXPECT_EQ(restored.ADOTableClient.RecordCount(), 3);
+}
+
+TEST_F(Archiving, TheDialogSaysWhichDatabaseIsInUse) {
+    Dialog->FormShow();
+    EXPECT_EQ(Dialog->LabelBaseDeDonnees->toolTip(),
+              QStringLiteral("Base de données : fichier ") +
+                  QDir(DatabaseFolder).filePath(QStringLiteral("Quimbels.mdb")));
+}
+
+namespace {
+
+// The about dialog over a data module on a server.
+class ServerArchiving : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Clock::SetFixed(QDateTime(QDate(2011, 2, 3), QTime(9, 5, 7)));
+        Db->Exec(QStringLiteral("INSERT INTO TClient (NOM) VALUES ('Dupont'), ('Martin');"
+                                "INSERT INTO TRoom VALUES ('12', NULL);"
+                                "INSERT INTO TPeriod VALUES (0, 'Dupont', '12', '2011-01-10', '2011-01-12', "
+                                "0, 50, 'Vue sur mer');"
+                                "INSERT INTO TPeriod VALUES (1, 'Martin', '12', '2011-01-20', '2011-01-22 "
+                                "18:30:00', 0, 0, NULL);"));
+        Module = std::make_unique<TDataModuleQuimbel>();
+        DataModuleQuimbel = Module.get();
+        Dialog = std::make_unique<TFormAboutDlg>();
+    }
+
+    void TearDown() override {
+        Dialog.reset();
+        DataModuleQuimbel = nullptr;
+        Module.reset();
+    }
+
+    TDialogAnswers Answers;
+    std::unique_ptr<TDataModuleQuimbel> Module;
+    std::unique_ptr<TFormAboutDlg> Dialog;
+};
+
+INSTANTIATE_TEST_SUITE_P(Server, ServerArchiving, testing::Values(TEngineKind::Server), EngineName);
+
+} // namespace
+
+TEST_P(ServerArchiving, TheServerIsArchivedAsOfOneMomentIntoAFileTheProgramOpens) {
+    Dialog->FormShow();
+    EXPECT_TRUE(Dialog->LabelBaseDeDonnees->toolTip().startsWith(
+        QStringLiteral("Base de données : serveur PostgreSQL « %1 sur ")
+            .arg(TPgConnection::ConnectionTextParameter(Db->ServerConnectionText(), "dbname"))))
+        << Dialog->LabelBaseDeDonnees->toolTip().toStdString();
+    QString proposed;
+    Answers.OnSaveFile = [&proposed](const TShownSaveDialog& shown) {
+        proposed = QDir(shown.Folder).filePath(shown.ProposedName);
+        return QDir::current().absoluteFilePath(QStringLiteral("110203_090507.mdb"));
+    };
+    Dialog->SpeedButtonArchiver->click();
+    EXPECT_TRUE(Answers.Messages().isEmpty()) << Answers.Messages().value(0).Text.toStdString();
+    EXPECT_EQ(proposed, QDir::current().absoluteFilePath(QStringLiteral("110203_090507")));
+    EXPECT_EQ(Shell(QStringLiteral("110203_090507.mdb"),
+                    QStringLiteral("SELECT IDPERIODE, DATEFIN, TARIF, NOTE FROM TPeriod ORDER BY rowid")),
+              QStringLiteral("0|2011-01-12|500000|Vue sur mer\n1|2011-01-22 18:30:00|0|"));
+
+    // The program itself opens the archive as its database, in a folder without Quimbels.conn.
+    Dialog.reset();
+    DataModuleQuimbel = nullptr;
+    Module.reset();
+    QDir().mkdir(QStringLiteral("restored"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("110203_090507.mdb"), QStringLiteral("restored/Quimbels.mdb")));
+    QDir::setCurrent(QStringLiteral("restored"));
+    TDataModuleQuimbel restored;
+    EXPECT_FALSE(restored.OnServer());
+    EXPECT_EQ(restored.ADOTablePeriod.RecordCount(), 2);
+    EXPECT_EQ(restored.ADOTableClient.RecordCount(), 2);
 }

@@ -136,3 +136,17 @@ TEST(ServerCommands, CopyUsageNamesOneFileAndOneServer) {
     EXPECT_EQ(missing.ExitCode, AdminFailed);
     EXPECT_TRUE(missing.Err.contains(QStringLiteral("introuvable"))) << missing.Err.toStdString();
 }
+
+TEST_F(ServerCommandsTest, SqlReadsTheServerThatQuimbelsConnNames) {
+    ASSERT_EQ(Admin({QStringLiteral("create"), QStringLiteral("--server")}).ExitCode, AdminDone);
+    Exec(QStringLiteral(
+        "INSERT INTO \"TPeriod\" (\"IDPERIODE\", \"NOM\", \"CHAMBRE\", \"DATEDEBUT\", \"DATEFIN\", "
+        "\"TARIF\") VALUES (3, 'Dupré', '12', '2024-07-01', '2024-07-10', 805.5)"));
+    const TCommandOutput output =
+        Admin({QStringLiteral("sql"), QStringLiteral("SELECT * FROM TPeriod WHERE CHAMBRE "
+                                                     "LIKE 'x%' OR NOM = \"dupré\"")});
+    EXPECT_EQ(output.ExitCode, AdminDone) << output.Err.toStdString();
+    EXPECT_EQ(output.Out,
+              QStringLiteral("IDPERIODE\tNOM\tCHAMBRE\tDATEDEBUT\tDATEFIN\tACCOMPTE\tTARIF\tNOTE\n"
+                             "3\tDupré\t12\t01/07/2024\t10/07/2024\t\t805,50 €\t\n"));
+}
