@@ -244,3 +244,32 @@ TEST_F(ServerSchemaTest, ARoleWithRightsOnTheThreeTablesAloneDoesAllTheProgramDo
         EXPECT_EQ(refusal->Failure(), TEngineFailure::PermissionDenied) << beyond;
     }
 }
+
+TEST(ServerSchemaOwner, TheDatabasesOwnerCreatesTheSchemaWithoutBeingASuperuser) {
+    // The fixture's own database has its schema already: this one starts empty.
+    std::unique_ptr<TTestServerDatabase> database;
+    try {
+        database = std::make_unique<TTestServerDatabase>();
+    } catch (const EDatabaseError& error) {
+        if (ServerRequired())
+            FAIL() << NoServerReason(error.Text());
+        GTEST_SKIP() << NoServerReason(error.Text());
+    }
+    const QString owner = QStringLiteral("owner_") + database->Name();
+    TPgConnection administration;
+    administration.Open(database->ConnectionText());
+    administration.Execute(
+        QStringLiteral("CREATE ROLE \"%1\" LOGIN PASSWORD 'secret'; ALTER DATABASE \"%2\" OWNER TO \"%1\"")
+            .arg(owner, database->Name()));
+    {
+        TPgConnection connection;
+        connection.Open(QStringLiteral("%1 user=%2 password=secret").arg(database->ConnectionText(), owner));
+        CreateServerSchema(connection);
+        connection.Execute(QStringLiteral("INSERT INTO \"TRoom\" (\"CHAMBRE\") VALUES ('12')"));
+    }
+    administration.Close();
+    database.reset();
+    TPgConnection cleanup;
+    cleanup.Open(QString());
+    cleanup.Execute(QStringLiteral("DROP ROLE \"%1\"").arg(owner));
+}
