@@ -1,4 +1,5 @@
 #include "bench/BenchEngine.h"
+#include "bench/BenchServer.h"
 #include "platform/os/Clock.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     Clock::SetFixed(QDateTime(QDate(2025, 6, 1), QTime(12, 0)));
     benchmark::RunSpecifiedBenchmarks();
     BenchEngine::ReleaseSharedModule();
+    BenchServer::ReleaseSharedModule();
     benchmark::Shutdown();
     return 0;
 }

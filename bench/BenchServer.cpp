@@ -4,6 +4,7 @@
 #include "app/Constants.h"
 #include "bench/BenchDatabase.h"
 #include "data/DatabaseCopy.h"
+#include "data/QuimbelDataModule.h"
 #include "platform/Error.h"
 #include "platform/db/PgConnection.h"
 
@@ -73,6 +74,36 @@ QString EnterFolder(int periodCount, QString* why) {
     if (conn.open(QIODevice::WriteOnly | QIODevice::Truncate))
         conn.write(connectionText.toUtf8() + '\n');
     return connectionText;
+}
+
+namespace {
+
+struct TSharedModule {
+    int PeriodCount = 0;
+    std::unique_ptr<TDataModuleQuimbel> Module;
+};
+
+TSharedModule& Shared() {
+    static TSharedModule shared;
+    return shared;
+}
+
+} // namespace
+
+TDataModuleQuimbel* SharedModule(int periodCount, QString* why) {
+    TSharedModule& shared = Shared();
+    if (EnterFolder(periodCount, why).isEmpty())
+        return nullptr;
+    if (!shared.Module || shared.PeriodCount != periodCount) {
+        shared.Module.reset();
+        shared.Module = std::make_unique<TDataModuleQuimbel>();
+        shared.PeriodCount = periodCount;
+    }
+    return shared.Module.get();
+}
+
+void ReleaseSharedModule() {
+    Shared().Module.reset();
 }
 
 } // namespace BenchServer

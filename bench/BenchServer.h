@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class TDataModuleQuimbel;
+
 // The server side of the benchmarks: a PostgreSQL database holding the very rows of the
 // benchmark file of the same size, on the server that libpq's environment names (scripts/bench
 // starts a throwaway one on this machine).
@@ -13,5 +15,10 @@ namespace BenchServer {
 // Returns its connection text, or an empty text when there is no server (the benchmark then
 // skips with the reason given in `why`).
 QString EnterFolder(int periodCount, QString* why);
+
+// A data module on the server database of this size, made once and kept while the benchmarks
+// ask for the same size; null when there is no server (see `why`).
+TDataModuleQuimbel* SharedModule(int periodCount, QString* why);
+void ReleaseSharedModule();
 
 } // namespace BenchServer
