@@ -186,9 +186,9 @@ void TFormAboutDlg::FormShow() {
 }
 
 void TFormAboutDlg::ShowDatabaseInUse() {
-    const QString text =
-        DataModuleQuimbel != nullptr ? QStringLiteral("Base de données : ") + DataModuleQuimbel->DatabaseDescription()
-                                     : QString();
+    const QString text = DataModuleQuimbel != nullptr
+                             ? QStringLiteral("Base de données : ") + DataModuleQuimbel->DatabaseDescription()
+                             : QString();
     // A long folder or server name is cut in the middle; its whole text is in the tooltip.
     LabelBaseDeDonnees->setText(
         LabelBaseDeDonnees->fontMetrics().elidedText(text, Qt::ElideMiddle, LabelBaseDeDonnees->width()));

@@ -37,11 +37,13 @@ namespace {
 // On a server, another desk may win a race between the test and the write: the server's own
 // constraints refuse the loser's write.
 bool RefusedAsOverlap(const EEngineError& error) {
-    return error.Failure() == TEngineFailure::ExclusionViolation && error.Constraint() == ServerOverlapConstraint;
+    return error.Failure() == TEngineFailure::ExclusionViolation &&
+           error.Constraint() == ServerOverlapConstraint;
 }
 
 bool RefusedAsTakenIdentifier(const EEngineError& error) {
-    return error.Failure() == TEngineFailure::UniqueViolation && error.Constraint() == ServerPeriodIdConstraint;
+    return error.Failure() == TEngineFailure::UniqueViolation &&
+           error.Constraint() == ServerPeriodIdConstraint;
 }
 
 // Identifiers taken by other desks one after the other while this one tries; beyond, the server

@@ -61,10 +61,11 @@ int Create(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (files.size() > 1)
         return UsageError(QStringLiteral("La commande create n'accepte qu'un seul fichier."), err);
     if (server && !files.isEmpty())
-        return UsageError(QStringLiteral("Avec --server, la base est celle que décrit %1 : aucun fichier n'est "
-                                         "attendu.")
-                              .arg(Constants::ServerConnectionFileName),
-                          err);
+        return UsageError(
+            QStringLiteral("Avec --server, la base est celle que décrit %1 : aucun fichier n'est "
+                           "attendu.")
+                .arg(Constants::ServerConnectionFileName),
+            err);
     if (server)
         return RunCreateServerCommand(Constants::ServerConnectionFileName, demo, out, err);
     return RunCreateCommand(files.value(0, Constants::DatabaseFileName), demo, out, err);
@@ -86,9 +87,10 @@ int Copy(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (arguments.size() != 2)
         return UsageError(QStringLiteral("La commande copy attend une source et une destination."), err);
     if (NamesServer(arguments[0]) == NamesServer(arguments[1]))
-        return UsageError(QStringLiteral("La commande copy copie entre un fichier de base de données et un serveur "
-                                         "décrit par un fichier .conn."),
-                          err);
+        return UsageError(
+            QStringLiteral("La commande copy copie entre un fichier de base de données et un serveur "
+                           "décrit par un fichier .conn."),
+            err);
     return RunCopyCommand(arguments[0], arguments[1], out, err);
 }
 

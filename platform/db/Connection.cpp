@@ -121,7 +121,8 @@ void TADOConnection::RollbackTransaction() noexcept {
             FEngine->Rollback();
         } else {
             const QString name = SavepointName(FUndoMarks.size());
-            FEngine->ExecuteQuietly(QStringLiteral("ROLLBACK TO ") + name + QStringLiteral("; RELEASE ") + name);
+            FEngine->ExecuteQuietly(QStringLiteral("ROLLBACK TO ") + name + QStringLiteral("; RELEASE ") +
+                                    name);
         }
     }
     while (FUndo.size() > mark) {

@@ -84,7 +84,8 @@ bool TDataSet::Refresh() {
     DoOpen(records);
     // The subclass counted one more opening of the data set.
     DoClose();
-    int current = FRecords.empty() || records.empty() ? -1 : std::min(FCurrent, static_cast<int>(records.size()) - 1);
+    int current =
+        FRecords.empty() || records.empty() ? -1 : std::min(FCurrent, static_cast<int>(records.size()) - 1);
     for (size_t i = 0; i < records.size(); ++i) {
         TRecordBuffer& record = records[i];
         record.Values.resize(FieldCount());

@@ -582,7 +582,8 @@ private:
         const QString column = Column(node.Left->Column);
         if (!pattern->HasWildcard) {
             AddParameter(pattern->Plain, TFieldType::String);
-            return FDialect.NoCaseComparison(column, node.Negated ? QStringLiteral("<>") : QStringLiteral("="),
+            return FDialect.NoCaseComparison(column,
+                                             node.Negated ? QStringLiteral("<>") : QStringLiteral("="),
                                              QStringLiteral("?"), IsText(node.Left->Column));
         }
         AddParameter(pattern->Escaped, TFieldType::String);
@@ -671,8 +672,8 @@ private:
 
 } // namespace
 
-TTranslatedSql TranslateJetSelect(const QString& jetSql, const TColumnTypeLookup& columnType,
-                                  int currentYear, const TSqlDialect& dialect) {
+TTranslatedSql TranslateJetSelect(const QString& jetSql, const TColumnTypeLookup& columnType, int currentYear,
+                                  const TSqlDialect& dialect) {
     const TSelect select = TParser(jetSql, currentYear).Select();
     return TEmitter(jetSql, columnType, dialect).Emit(select);
 }

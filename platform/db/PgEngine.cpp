@@ -5,7 +5,6 @@
 #include "platform/db/PgStatement.h"
 #include "platform/db/PgValues.h"
 
-
 TPgEngine::TPgEngine(const QString& connectionText) : FConnectionText(connectionText) {}
 
 TPgEngine::~TPgEngine() {
@@ -29,8 +28,8 @@ QString TPgEngine::Description() const {
     if (!FConnection.Connected())
         return QStringLiteral("serveur PostgreSQL « %1 »").arg(FConnectionText);
     return QStringLiteral("serveur PostgreSQL « %1 »%2")
-        .arg(FConnection.ServerName(),
-             FConnection.UsesTls() ? QStringLiteral(", connexion chiffrée") : QStringLiteral(", connexion non chiffrée"));
+        .arg(FConnection.ServerName(), FConnection.UsesTls() ? QStringLiteral(", connexion chiffrée")
+                                                             : QStringLiteral(", connexion non chiffrée"));
 }
 
 TDbStatement& TPgEngine::CachedStatement(const QString& sql) {
@@ -66,10 +65,10 @@ void TPgEngine::ExecuteQuietly(const QString& sql) noexcept {
 }
 
 QList<TColumnInfo> TPgEngine::TableColumns(const QString& table) {
-    TDbStatement& columns = FConnection.CachedStatement(
-        QStringLiteral("SELECT attname, atttypid, atttypmod FROM pg_catalog.pg_attribute WHERE attrelid = "
-                       "to_regclass(quote_ident($1)) AND attnum > 0 AND NOT attisdropped AND attname <> 'rowid' "
-                       "ORDER BY attnum"));
+    TDbStatement& columns = FConnection.CachedStatement(QStringLiteral(
+        "SELECT attname, atttypid, atttypmod FROM pg_catalog.pg_attribute WHERE attrelid = "
+        "to_regclass(quote_ident($1)) AND attnum > 0 AND NOT attisdropped AND attname <> 'rowid' "
+        "ORDER BY attnum"));
     columns.Bind(1, table);
     QList<TColumnInfo> result;
     while (columns.Step())
@@ -129,7 +128,8 @@ void TPgEngine::Listen() {
 QVariant TPgEngine::StoredFromRaw(const QVariant& raw, TFieldType type) const {
     if (raw.isNull())
         return {};
-    const QByteArray text = raw.typeId() == QMetaType::QByteArray ? raw.toByteArray() : raw.toString().toUtf8();
+    const QByteArray text =
+        raw.typeId() == QMetaType::QByteArray ? raw.toByteArray() : raw.toString().toUtf8();
     return PgStoredFromText(text.constData(), static_cast<int>(text.size()), {type, 0});
 }
 

@@ -43,9 +43,6 @@ public:
     QVariant StoredFromRaw(const QVariant& raw, TFieldType type) const override;
     QVariant RawFromStored(const QVariant& stored, TFieldType type) const override;
 
-    TPgConnection& Connection() { return FConnection; }
-    const QString& ConnectionText() const { return FConnectionText; }
-
 private:
     void Listen();
 

@@ -109,8 +109,8 @@ qint64 TPgStatement::AffectedRows() const {
 }
 
 QVariant TPgStatement::ColumnValue(int column) const {
-    if (FResult == nullptr || FRow < 0 || FRow >= PQntuples(FResult) || column < 0 || column >= ColumnCount() ||
-        PQgetisnull(FResult, FRow, column))
+    if (FResult == nullptr || FRow < 0 || FRow >= PQntuples(FResult) || column < 0 ||
+        column >= ColumnCount() || PQgetisnull(FResult, FRow, column))
         return {};
     return QByteArray(PQgetvalue(FResult, FRow, column), PQgetlength(FResult, FRow, column));
 }

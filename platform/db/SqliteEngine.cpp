@@ -152,15 +152,17 @@ QList<TColumnInfo> TSqliteEngine::TableColumns(const QString& table) {
     TSqliteStatement info(Handle(), QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
     info.Bind(1, table);
     while (info.Step())
-        columns.append({info.ColumnValue(0).toString(), ColumnTypeFromDeclared(info.ColumnValue(1).toString())});
+        columns.append(
+            {info.ColumnValue(0).toString(), ColumnTypeFromDeclared(info.ColumnValue(1).toString())});
     return columns;
 }
 
 // SQLite lists the primary key among the indexes too.
 QList<QStringList> TSqliteEngine::UniqueKeys(const QString& table) {
     QList<QStringList> keys;
-    TSqliteStatement indexes(Handle(), QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" AND "
-                                                      "NOT partial ORDER BY origin = 'pk' DESC, name"));
+    TSqliteStatement indexes(Handle(),
+                             QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" AND "
+                                            "NOT partial ORDER BY origin = 'pk' DESC, name"));
     indexes.Bind(1, table);
     while (indexes.Step()) {
         TSqliteStatement indexColumns(Handle(),

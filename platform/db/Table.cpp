@@ -50,8 +50,9 @@ void TADOTable::DoOpen(std::vector<TRecordBuffer>& records) {
 
     FindKeyFields(columns);
 
-    const std::unique_ptr<TDbStatement> rows = engine.Prepare(
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(selected.join(QStringLiteral(", ")), QuotedTable()));
+    const std::unique_ptr<TDbStatement> rows =
+        engine.Prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                           .arg(selected.join(QStringLiteral(", ")), QuotedTable()));
     while (rows->Step()) {
         TRecordBuffer record;
         record.RowId = rows->ColumnInteger(0);
@@ -113,7 +114,8 @@ QString TADOTable::RowAsRead(const TRecordBuffer& original, const QList<int>& fi
     values << original.RowId;
     for (int i : compared) {
         condition += QStringLiteral(" AND ") + engine.Dialect().SameAs(Quoted(Field(i)->FieldName()));
-        values << original.FileValues.value(i, engine.RawFromStored(original.Values[i], Field(i)->DataType()));
+        values << original.FileValues.value(i,
+                                            engine.RawFromStored(original.Values[i], Field(i)->DataType()));
     }
     return condition;
 }
@@ -167,7 +169,8 @@ void TADOTable::DoPostInsert(TRecordBuffer& buffer) {
     for (int i = 0; i < values.size(); ++i)
         insert.Bind(i + 1, values[i]);
     if (!insert.Step())
-        throw EDatabaseError(QStringLiteral("La ligne ajoutée à la table « %1 » n'a pas été écrite.").arg(FTableName));
+        throw EDatabaseError(
+            QStringLiteral("La ligne ajoutée à la table « %1 » n'a pas été écrite.").arg(FTableName));
     buffer.RowId = insert.ColumnInteger(0);
     // Every change is made by the first step; the statement is finished so that the transaction
     // around it can end.

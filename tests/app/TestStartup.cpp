@@ -58,7 +58,8 @@ TEST_F(Startup, AServerThatCannotBeUsedIsNamedInOneMessage) {
     };
     const Case cases[] = {
         {QStringLiteral("host=127.0.0.1 port=%1 dbname=hotel").arg(port),
-         QStringLiteral("Le serveur de base de données « hotel sur 127.0.0.1:%1 » est injoignable.").arg(port)},
+         QStringLiteral("Le serveur de base de données « hotel sur 127.0.0.1:%1 » est injoignable.")
+             .arg(port)},
         {QStringLiteral("host=127.0.0.1 port=%1 dbname=hotel password=secret").arg(port),
          QStringLiteral("contient un mot de passe")},
     };

@@ -15,8 +15,9 @@ TEST(PgValues, TenThousandthsBecomeTheDecimalTheServerReads) {
               QByteArray("-922337203685477.5808"));
     for (qint64 units : {qint64(0), qint64(-5), qint64(10001), std::numeric_limits<qint64>::max()}) {
         const QByteArray text = DecimalFromCurrencyUnits(units);
-        EXPECT_EQ(PgStoredFromText(text.constData(), static_cast<int>(text.size()), {TFieldType::Currency, 0}),
-                  QVariant(units));
+        EXPECT_EQ(
+            PgStoredFromText(text.constData(), static_cast<int>(text.size()), {TFieldType::Currency, 0}),
+            QVariant(units));
     }
 }
 
