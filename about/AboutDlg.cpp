@@ -7,6 +7,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/ShellOpen.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Progress.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -223,7 +224,12 @@ void TFormAboutDlg::SpeedButtonArchiverClick() {
     connection.SetKeepConnection(false);
     bool archived = true;
     try {
-        DataModuleQuimbel->WriteArchive(path);
+        // A large database takes a while to copy: the user sees it go and may stop it, which
+        // leaves no file and needs no message.
+        TProgress progress(this, QStringLiteral("Archivage des Donnees"),
+                           QStringLiteral("Archivage de la base de données..."));
+        DataModuleQuimbel->WriteArchive(
+            path, [&progress](qint64 done, qint64 total) { return progress.Step(done, total); });
     } catch (const EQuimbelsError&) {
         archived = false;
     }

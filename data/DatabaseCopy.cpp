@@ -189,7 +189,24 @@ qint64 CopyTableToServer(sqlite3* source, TPgConnection& target, const QString& 
     return read;
 }
 
-qint64 CopyTableToFile(TPgConnection& source, sqlite3* target, const QString& table) {
+// Counts the rows copied by every table of one copy and tells `progress` every so often.
+class TCopyCounter {
+public:
+    TCopyCounter(const TCopyProgress& progress, qint64 total) : FProgress(progress), FTotal(total) {}
+
+    void RowCopied() {
+        if (++FDone % RowsPerProgressStep == 0 && FProgress && !FProgress(FDone, FTotal))
+            throw EDatabaseError(QStringLiteral("La copie a été interrompue : rien n'a été écrit."));
+    }
+
+private:
+    static constexpr qint64 RowsPerProgressStep = 1000;
+    const TCopyProgress& FProgress;
+    qint64 FTotal;
+    qint64 FDone = 0;
+};
+
+qint64 CopyTableToFile(TPgConnection& source, sqlite3* target, const QString& table, TCopyCounter& counter) {
     const std::vector<TColumn> columns = FileColumns(target, table);
     CheckSourceHas(ServerColumns(source, table), columns, table);
     TPgStatement rows(
@@ -207,6 +224,7 @@ qint64 CopyTableToFile(TPgConnection& source, sqlite3* target, const QString& ta
         } catch (const EDatabaseError& error) {
             FailAtRow(table, read, error.Text());
         }
+        counter.RowCopied();
     }
     CheckCount(table, read, FileCount(target, table));
     return read;
@@ -246,7 +264,7 @@ QList<TTableCount> CopyFileToServer(sqlite3* source, TPgConnection& target) {
     return counts;
 }
 
-QList<TTableCount> CopyServerToFile(TPgConnection& source, sqlite3* target) {
+QList<TTableCount> CopyServerToFile(TPgConnection& source, sqlite3* target, const TCopyProgress& progress) {
     QList<TTableCount> counts;
     source.Begin();
     ExecuteOnFile(target, QStringLiteral("BEGIN IMMEDIATE"));
@@ -255,8 +273,12 @@ QList<TTableCount> CopyServerToFile(TPgConnection& source, sqlite3* target) {
         for (const QString& table : CopiedTables)
             if (FileCount(target, table) > 0)
                 FailNotEmpty(table);
+        qint64 total = 0;
         for (const QString& table : CopiedTables)
-            counts.append({table, CopyTableToFile(source, target, table)});
+            total += ServerCount(source, table);
+        TCopyCounter counter(progress, total);
+        for (const QString& table : CopiedTables)
+            counts.append({table, CopyTableToFile(source, target, table, counter)});
         ExecuteOnFile(target, QStringLiteral("COMMIT"));
     } catch (...) {
         RollbackFile(target);
@@ -267,8 +289,19 @@ QList<TTableCount> CopyServerToFile(TPgConnection& source, sqlite3* target) {
     return counts;
 }
 
-QList<TTableCount> WriteServerSnapshot(TPgConnection& server, const QString& path) {
-    QList<TTableCount> counts;
-    CreateFilledDatabase(path, [&](sqlite3* db) { counts = CopyServerToFile(server, db); });
-    return counts;
+bool WriteServerSnapshot(TPgConnection& server, const QString& path, QList<TTableCount>& counts,
+                         const TCopyProgress& progress) {
+    bool stopped = false;
+    const TCopyProgress watched = [&progress, &stopped](qint64 done, qint64 total) {
+        stopped = progress && !progress(done, total);
+        return !stopped;
+    };
+    try {
+        CreateFilledDatabase(path, [&](sqlite3* db) { counts = CopyServerToFile(server, db, watched); });
+    } catch (const EDatabaseError&) {
+        if (stopped)
+            return false;
+        throw;
+    }
+    return true;
 }

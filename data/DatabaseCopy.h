@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 struct sqlite3;
 class TPgConnection;
@@ -23,9 +24,16 @@ struct TTableCount {
 // Into the server's database: an empty database gets the schema first.
 QList<TTableCount> CopyFileToServer(sqlite3* source, TPgConnection& target);
 
-// Into a local database whose tables are empty, from the server's tables read as of one moment.
-QList<TTableCount> CopyServerToFile(TPgConnection& source, sqlite3* target);
+// Told after each batch of rows how many of the source's rows are copied and how many there are;
+// returning false stops the copy, which then writes nothing.
+using TCopyProgress = std::function<bool(qint64 rowsDone, qint64 rowsTotal)>;
+
+// Into a local database whose tables are empty, from the server's tables read as of one moment. A
+// copy stopped by `progress` is an EDatabaseError like any other failure.
+QList<TTableCount> CopyServerToFile(TPgConnection& source, sqlite3* target, const TCopyProgress& progress = {});
 
 // Into a new database file at path, which the program opens like any other: the file appears
-// whole or not at all, and an existing file is never replaced (EDatabaseError).
-QList<TTableCount> WriteServerSnapshot(TPgConnection& server, const QString& path);
+// whole or not at all, and an existing file is never replaced (EDatabaseError). Returns false,
+// and leaves no file, when `progress` stopped it.
+bool WriteServerSnapshot(TPgConnection& server, const QString& path, QList<TTableCount>& counts,
+                         const TCopyProgress& progress = {});

@@ -111,15 +111,17 @@ QString TDataModuleQuimbel::ArchiveFolder() {
     return QFileInfo(static_cast<TSqliteEngine&>(ADOConnection.Engine()).FilePath()).absolutePath();
 }
 
-void TDataModuleQuimbel::WriteArchive(const QString& path) {
-    if (!OnServer()) {
-        BackupDatabase(static_cast<TSqliteEngine&>(ADOConnection.Engine()).Handle(), path);
-        return;
-    }
+bool TDataModuleQuimbel::WriteArchive(const QString& path, const TCopyProgress& progress) {
+    if (!OnServer())
+        return BackupDatabase(static_cast<TSqliteEngine&>(ADOConnection.Engine()).Handle(), path,
+                              [&progress](int pagesDone, int pagesTotal) {
+                                  return !progress || progress(pagesDone, pagesTotal);
+                              });
     // A connection of its own, so that the snapshot's transaction never meets the program's.
     TPgConnection server;
     server.Open(FServerConnectionText);
-    WriteServerSnapshot(server, path);
+    QList<TTableCount> counts;
+    return WriteServerSnapshot(server, path, counts, progress);
 }
 
 qint32 TDataModuleQuimbel::SmallestFreePeriodId() { return FFreePeriodIds->SmallestFreeId(); }

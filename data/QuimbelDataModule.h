@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DatabaseCopy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
@@ -58,7 +59,8 @@ public:
     QString ArchiveFolder();
     // Writes a copy of the whole database, as of one moment, into a new file at path that the
     // program opens like any other; an existing file is never replaced (EDatabaseError).
-    void WriteArchive(const QString& path);
+    // Returns false, and leaves no file, when `progress` stopped it.
+    bool WriteArchive(const QString& path, const TCopyProgress& progress = {});
 
 private:
     QString FServerConnectionText;

@@ -112,7 +112,7 @@ int RunCopyCommand(const QString& from, const QString& to, QTextStream& out, QTe
                 TFile target(to, SQLITE_OPEN_READWRITE);
                 counts = CopyServerToFile(server, target);
             } else {
-                counts = WriteServerSnapshot(server, to);
+                WriteServerSnapshot(server, to, counts);
             }
         }
         out << QStringLiteral("Copie terminée : %1.").arg(CountsText(counts)) << '\n';

@@ -85,6 +85,28 @@ TEST_F(Archiving, CancellingCopiesNothingAndSaysNothing) {
     EXPECT_TRUE(Module->ADOConnection.KeepConnection());
 }
 
+TEST_F(Archiving, TheCopyShowsItsProgressAndStoppingItLeavesNothingAndSaysNothing) {
+    QList<TShownProgress> steps;
+    Answers.OnProgress = [&steps](const TShownProgress& step) {
+        steps << step;
+        return false;
+    };
+    Archive(QDir::current().absoluteFilePath(QStringLiteral("archive.mdb")));
+    ASSERT_EQ(steps.size(), 1);
+    EXPECT_EQ(steps[0].Title, QStringLiteral("Archivage des Donnees"));
+    EXPECT_EQ(steps[0].Done, steps[0].Total);
+    EXPECT_GT(steps[0].Total, 0);
+    EXPECT_TRUE(Answers.Messages().isEmpty()) << Answers.Messages().value(0).Text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("archive.mdb")));
+
+    // Let run to its end, the same copy is made.
+    Answers.OnProgress = {};
+    Archive(QDir::current().absoluteFilePath(QStringLiteral("archive.mdb")));
+    EXPECT_TRUE(Answers.Messages().isEmpty());
+    EXPECT_EQ(QuerySql(QStringLiteral("archive.mdb"), QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0],
+              QVariant(qint64(2)));
+}
+
 TEST_F(Archiving, AnExistingFileIsAskedAboutThenNeverReplacedAndTheFailureIsShown) {
     QFile existing(QStringLiteral("110203_090507.mdb"));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));

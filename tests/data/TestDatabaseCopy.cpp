@@ -193,16 +193,38 @@ TEST(ServerConnectionFile, GivesTheFirstLineThatDescribesAServer) {
 
 TEST_F(DatabaseCopyTest, ASnapshotFileAppearsWholeOrNotAtAllAndReplacesNothing) {
     // A database without the schema cannot be read: the half-made file goes.
-    EXPECT_THROW(WriteServerSnapshot(*Checker, QStringLiteral("archive.mdb")), EDatabaseError);
+    QList<TTableCount> counts;
+    EXPECT_THROW(WriteServerSnapshot(*Checker, QStringLiteral("archive.mdb"), counts), EDatabaseError);
     EXPECT_EQ(FolderFiles(), QStringList{Source});
     CreateServerSchema(*Checker);
     Exec(QStringLiteral("INSERT INTO \"TRoom\" (\"CHAMBRE\") VALUES ('12')"));
-    EXPECT_THROW(WriteServerSnapshot(*Checker, Source), EDatabaseError);
+    EXPECT_THROW(WriteServerSnapshot(*Checker, Source, counts), EDatabaseError);
     EXPECT_EQ(QuerySql(Source, QStringLiteral("SELECT count(*) FROM TRoom"))[0][0], QVariant(qint64(0)));
-    EXPECT_THROW(WriteServerSnapshot(*Checker, QStringLiteral("absent/archive.mdb")), EDatabaseError);
-    const QList<TTableCount> counts = WriteServerSnapshot(*Checker, QStringLiteral("archive.mdb"));
+    EXPECT_THROW(WriteServerSnapshot(*Checker, QStringLiteral("absent/archive.mdb"), counts), EDatabaseError);
+    EXPECT_TRUE(WriteServerSnapshot(*Checker, QStringLiteral("archive.mdb"), counts));
     EXPECT_EQ(counts[1].Rows, 1);
     EXPECT_EQ(QuerySql(QStringLiteral("archive.mdb"), QStringLiteral("SELECT CHAMBRE FROM TRoom")),
               (QList<QVariantList>{{QStringLiteral("12")}}));
     EXPECT_EQ(FolderFiles(), QStringList({QStringLiteral("archive.mdb"), Source}));
+}
+
+TEST_F(DatabaseCopyTest, ASnapshotStoppedPartWayLeavesNoFileAndSaysHowFarItGot) {
+    CreateServerSchema(*Checker);
+    Exec(QStringLiteral("INSERT INTO \"TRoom\" (\"CHAMBRE\") SELECT g::text FROM generate_series(1, 2500) AS g"));
+    QList<qint64> steps;
+    QList<TTableCount> counts;
+    const auto stopAtSecondStep = [&steps](qint64 done, qint64 total) {
+        EXPECT_EQ(total, 2500);
+        steps << done;
+        return steps.size() < 2;
+    };
+    EXPECT_FALSE(WriteServerSnapshot(*Checker, QStringLiteral("archive.mdb"), counts, stopAtSecondStep));
+    EXPECT_EQ(steps, (QList<qint64>{1000, 2000}));
+    EXPECT_EQ(FolderFiles(), QStringList{Source});
+
+    steps.clear();
+    EXPECT_TRUE(WriteServerSnapshot(*Checker, QStringLiteral("archive.mdb"), counts,
+                                    [&steps](qint64 done, qint64) { return (steps << done, true); }));
+    EXPECT_EQ(steps, (QList<qint64>{1000, 2000}));
+    EXPECT_EQ(counts[1].Rows, 2500);
 }
