@@ -5,6 +5,11 @@ std::optional<QDateTime>& Clock::Fixed() {
     return fixed;
 }
 
+std::optional<QTimeZone>& Clock::FixedZone() {
+    static std::optional<QTimeZone> zone;
+    return zone;
+}
+
 QDateTime Clock::Now() {
     if (Fixed())
         return *Fixed();
@@ -13,6 +18,17 @@ QDateTime Clock::Now() {
     return QDateTime(local.date(), local.time(), Qt::UTC);
 }
 
+QTimeZone Clock::LocalZone() {
+    return FixedZone() ? *FixedZone() : QTimeZone::systemTimeZone();
+}
+
 void Clock::SetFixed(const QDateTime& now) { Fixed() = QDateTime(now.date(), now.time(), Qt::UTC); }
 
-void Clock::Release() { Fixed().reset(); }
+void Clock::SetFixedZone(const QTimeZone& zone) {
+    FixedZone() = zone;
+}
+
+void Clock::Release() {
+    Fixed().reset();
+    FixedZone().reset();
+}

@@ -94,6 +94,7 @@ TDialogAnswers* TDialogAnswers::Active() {
 void TDialogAnswers::Clear() {
     FMessages.clear();
     FSaveDialogs.clear();
+    FOpenDialogs.clear();
 }
 
 int TDialogAnswers::AnswerMessage(const TShownMessage& message) {
@@ -108,6 +109,11 @@ QString TDialogAnswers::AnswerSaveFile(const TShownSaveDialog& dialog) {
 
 bool TDialogAnswers::AnswerProgress(const TShownProgress& step) {
     return OnProgress ? OnProgress(step) : true;
+}
+
+QString TDialogAnswers::AnswerOpenFile(const TShownOpenDialog& dialog) {
+    FOpenDialogs.append(dialog);
+    return OnOpenFile ? OnOpenFile(dialog) : QString();
 }
 
 int MessageBox(QWidget* parent, const QString& text, const QString& title, TMsgDlgType type, int buttons) {
@@ -187,6 +193,18 @@ QString SaveFileName(QWidget* parent, const QString& title, const QString& folde
             continue;
         return path;
     }
+}
+
+QString OpenFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
+    if (TDialogAnswers* answers = TDialogAnswers::Active())
+        return answers->AnswerOpenFile({title, folder, filter, false});
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
+QString ExistingFolder(QWidget* parent, const QString& title, const QString& folder) {
+    if (TDialogAnswers* answers = TDialogAnswers::Active())
+        return answers->AnswerOpenFile({title, folder, QString(), true});
+    return QFileDialog::getExistingDirectory(parent, title, folder);
 }
 
 bool ConfirmRecordDelete(QWidget* parent) {

@@ -42,6 +42,13 @@ struct TShownSaveDialog {
     QString DefaultSuffix;
 };
 
+struct TShownOpenDialog {
+    QString Title;
+    QString Folder;
+    QString Filter;
+    bool FoldersOnly = false;
+};
+
 // Shows a modal message box and returns the TModalResult of the button chosen.
 int MessageBox(QWidget* parent, const QString& text, const QString& title, TMsgDlgType type, int buttons);
 
@@ -50,6 +57,12 @@ int MessageBox(QWidget* parent, const QString& text, const QString& title, TMsgD
 QString SaveFileName(QWidget* parent, const QString& title, const QString& folder,
                      const QString& proposedName, const QString& filter, const QString& defaultSuffix,
                      int options = 0);
+
+// Asks for an existing file to read; empty when the user cancels.
+QString OpenFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
+
+// Asks for an existing folder; empty when the user cancels.
+QString ExistingFolder(QWidget* parent, const QString& title, const QString& folder);
 
 // The toolkit's confirmation before a record is deleted; true when the user chose OK.
 bool ConfirmRecordDelete(QWidget* parent);
@@ -77,6 +90,8 @@ public:
     // Without a handler the save dialog is cancelled. A name the dialog's options refuse brings
     // the handler back, as the dialog would stay open.
     std::function<QString(const TShownSaveDialog&)> OnSaveFile;
+    // Answers the dialogs that pick an existing file or folder; without a handler they are cancelled.
+    std::function<QString(const TShownOpenDialog&)> OnOpenFile;
     // Plays the user's part in a modal dialog: fills its controls, presses its buttons, and
     // returns its result. Without a handler the dialog is closed with no result.
     std::function<int(QDialog*)> OnModal;
@@ -89,6 +104,7 @@ public:
 
     const QList<TShownMessage>& Messages() const { return FMessages; }
     const QList<TShownSaveDialog>& SaveDialogs() const { return FSaveDialogs; }
+    const QList<TShownOpenDialog>& OpenDialogs() const { return FOpenDialogs; }
     void Clear();
 
     // The instance answering now, or none when the user answers.
@@ -96,9 +112,11 @@ public:
     int AnswerMessage(const TShownMessage& message);
     QString AnswerSaveFile(const TShownSaveDialog& dialog);
     bool AnswerProgress(const TShownProgress& step);
+    QString AnswerOpenFile(const TShownOpenDialog& dialog);
 
 private:
     TDialogAnswers* FPrevious;
     QList<TShownMessage> FMessages;
     QList<TShownSaveDialog> FSaveDialogs;
+    QList<TShownOpenDialog> FOpenDialogs;
 };
