@@ -12,6 +12,20 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+QString CalendarSchemaSql() {
+    // A link keeps the values the import wrote into its period, so that a period that someone has
+    // changed since is told from one that still holds the feed's version.
+    return QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS TCalendarFeed (IDFLUX INTEGER PRIMARY KEY, CHAMBRE TEXT(50) NOT NULL, "
+        "LIBELLE TEXT(50) NOT NULL, SOURCE TEXT NOT NULL);"
+        "CREATE UNIQUE INDEX IF NOT EXISTS TCalendarFeedChambreLibelle ON TCalendarFeed "
+        "(CHAMBRE COLLATE NOCASE, LIBELLE COLLATE NOCASE);"
+        "CREATE TABLE IF NOT EXISTS TCalendarLink (IDFLUX INTEGER NOT NULL, UID TEXT NOT NULL, "
+        "IDPERIODE INTEGER NOT NULL, NOM TEXT(50), CHAMBRE TEXT(50), DATEDEBUT DATETIME, DATEFIN DATETIME, "
+        "ACCOMPTE CURRENCY, TARIF CURRENCY, NOTE TEXT(255), PRIMARY KEY (IDFLUX, UID));"
+        "CREATE TABLE IF NOT EXISTS TCalendarSetting (NOM TEXT PRIMARY KEY, VALEUR TEXT);");
+}
+
 QString DatabaseSchemaSql() {
     // Currency columns hold ten-thousandths as integers and dates ISO-8601 text; the declared
     // types tell the data sets how to present them. Names are compared without regard to case,
@@ -27,7 +41,15 @@ QString DatabaseSchemaSql() {
         "CREATE INDEX TPeriodNom ON TPeriod (NOM COLLATE NOCASE);");
 }
 
-void CreateEmptyDatabase(const QString& path) { CreateFilledDatabase(path, {}); }
+void CreateEmptyDatabase(const QString& path, bool withCalendars) {
+    CreateFilledDatabase(path, [withCalendars](sqlite3* db) {
+        if (!withCalendars)
+            return;
+        const int code = sqlite3_exec(db, CalendarSchemaSql().toUtf8().constData(), nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK)
+            ThrowSqliteError(db, code);
+    });
+}
 
 void CreateFilledDatabase(const QString& path, const std::function<void(sqlite3* db)>& fill) {
     const QFileInfo target(path);

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/ical/CalendarExport.h"
+
+#include "exchange/ical/FeedError.h"
+#include "exchange/ical/IcalWriter.h"
+#include "platform/db/Connection.h"
+#include "platform/db/FieldTypes.h"
+#include "platform/db/SqliteStatement.h"
+#include "platform/os/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+#include <vector>
+
+namespace {
+
+// Names are told apart as the period index tells them: ASCII letters without regard to case.
+QString NoCaseKey(const QString& name) {
+    QString key = name;
+    for (QChar& c : key)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return key;
+}
+
+struct TRoomCalendar {
+    QString Room;
+    QString FileName;
+    QList<TPublishedPeriod> Periods;
+};
+
+} // namespace
+
+QStringList CalendarRooms(TADOConnection& connection) {
+    TSqliteStatement& read = connection.CachedStatement(QStringLiteral(
+        "SELECT CHAMBRE FROM TRoom WHERE CHAMBRE <> '' ORDER BY CHAMBRE COLLATE NOCASE, rowid"));
+    QStringList rooms;
+    QSet<QString> seen;
+    while (read.Step()) {
+        const QString room = read.ColumnValue(0).toString();
+        if (!seen.contains(NoCaseKey(room))) {
+            seen.insert(NoCaseKey(room));
+            rooms << room;
+        }
+    }
+    read.Reset();
+    return rooms;
+}
+
+namespace {
+
+void AddPeriod(TRoomCalendar& calendar, const TSqliteStatement& row, int firstColumn, bool guestNames) {
+    const QDateTime first =
+        StoredFromSqlite(row.ColumnValue(firstColumn + 1), TFieldType::DateTime).toDateTime();
+    const QDateTime last =
+        StoredFromSqlite(row.ColumnValue(firstColumn + 2), TFieldType::DateTime).toDateTime();
+    // A row that another program left without dates, or ending before it starts, holds no night.
+    if (!first.isValid() || !last.isValid() || last.date() < first.date())
+        return;
+    const QString name = row.ColumnValue(firstColumn + 3).toString().trimmed();
+    calendar.Periods.append({static_cast<qint32>(row.ColumnInteger(firstColumn)), first.date(), last.date(),
+                             guestNames && !name.isEmpty() ? name : BookedSummary});
+}
+
+void ReadAllPeriods(TADOConnection& connection, QHash<QString, TRoomCalendar*>& byKey, bool guestNames) {
+    // In the period index's order, so that the rows come room by room without a sort.
+    TSqliteStatement& read = connection.CachedStatement(
+        QStringLiteral("SELECT CHAMBRE, IDPERIODE, DATEDEBUT, DATEFIN, NOM FROM TPeriod "
+                       "ORDER BY CHAMBRE COLLATE NOCASE, DATEDEBUT"));
+    QString lastRoom;
+    TRoomCalendar* calendar = nullptr;
+    while (read.Step()) {
+        const QString room = read.ColumnValue(0).toString();
+        if (room != lastRoom || calendar == nullptr) {
+            lastRoom = room;
+            calendar = byKey.value(NoCaseKey(room));
+        }
+        if (calendar != nullptr)
+            AddPeriod(*calendar, read, 1, guestNames);
+    }
+    read.Reset();
+}
+
+void ReadRoomPeriods(TADOConnection& connection, TRoomCalendar& calendar, bool guestNames) {
+    TSqliteStatement& read = connection.CachedStatement(QStringLiteral(
+        "SELECT IDPERIODE, DATEDEBUT, DATEFIN, NOM FROM TPeriod WHERE CHAMBRE = ? COLLATE NOCASE "
+        "ORDER BY DATEDEBUT"));
+    read.Bind(1, calendar.Room);
+    while (read.Step())
+        AddPeriod(calendar, read, 0, guestNames);
+    read.Reset();
+}
+
+bool SameEvents(const QString& path, const QByteArray& text) {
+    QFile existing(path);
+    if (!existing.open(QIODevice::ReadOnly))
+        return false;
+    return IcalTextWithoutStamps(existing.readAll()) == IcalTextWithoutStamps(text);
+}
+
+void WriteWhole(const QString& path, const QByteArray& text) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw EFeedError(QStringLiteral("Le calendrier « %1 » n'a pas pu être écrit : %2.")
+                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+} // namespace
+
+QStringList CalendarFileNames(const QStringList& rooms) {
+    QStringList names;
+    QSet<QString> taken;
+    for (const QString& room : rooms) {
+        QString base;
+        for (const QChar c : room.trimmed())
+            base +=
+                c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c) ? QChar(QLatin1Char('_')) : c;
+        // A leading dot would hide the file; a trailing dot or space is dropped by some systems.
+        if (base.isEmpty() || base.startsWith(QLatin1Char('.')))
+            base.prepend(QLatin1Char('_'));
+        while (base.endsWith(QLatin1Char('.')) || base.endsWith(QLatin1Char(' ')))
+            base.chop(1);
+        QString name = base + QStringLiteral(".ics");
+        for (int n = 2; taken.contains(name.toLower()); ++n)
+            name = QStringLiteral("%1-%2.ics").arg(base, QString::number(n));
+        taken.insert(name.toLower());
+        names << name;
+    }
+    return names;
+}
+
+TExportResult ExportCalendars(TADOConnection& connection, const QString& folder, bool guestNames,
+                              const QStringList& onlyRooms) {
+    const QDir target(folder);
+    if (folder.trimmed().isEmpty())
+        throw EFeedError(QStringLiteral("Aucun dossier d'exportation n'est choisi."));
+    if (!QFileInfo(folder).isDir())
+        throw EFeedError(QStringLiteral("Le dossier d'exportation « %1 » n'existe pas.").arg(folder));
+
+    const QStringList rooms = CalendarRooms(connection);
+    const QStringList fileNames = CalendarFileNames(rooms);
+    QSet<QString> wanted;
+    for (const QString& room : onlyRooms)
+        wanted.insert(NoCaseKey(room));
+    std::vector<TRoomCalendar> calendars;
+    calendars.reserve(static_cast<size_t>(rooms.size()));
+    for (qsizetype i = 0; i < rooms.size(); ++i)
+        if (onlyRooms.isEmpty() || wanted.contains(NoCaseKey(rooms[i])))
+            calendars.push_back({rooms[i], fileNames[i], {}});
+
+    if (onlyRooms.isEmpty()) {
+        QHash<QString, TRoomCalendar*> byKey;
+        for (TRoomCalendar& calendar : calendars)
+            byKey.insert(NoCaseKey(calendar.Room), &calendar);
+        ReadAllPeriods(connection, byKey, guestNames);
+    } else {
+        for (TRoomCalendar& calendar : calendars)
+            ReadRoomPeriods(connection, calendar, guestNames);
+    }
+
+    const QDateTime now = Clock::Now();
+    const QDateTime stamp(now.date(), now.time(), Clock::LocalZone());
+    TExportResult result;
+    for (const TRoomCalendar& calendar : calendars) {
+        const QByteArray text = IcalCalendarText(calendar.Room, calendar.Periods, stamp);
+        const QString path = target.filePath(calendar.FileName);
+        ++result.Calendars;
+        if (SameEvents(path, text))
+            continue;
+        WriteWhole(path, text);
+        ++result.Written;
+    }
+    return result;
+}
