@@ -2,6 +2,7 @@
 
 #include "app/Constants.h"
 #include "tools/CreateCommand.h"
+#include "tools/IcalCommand.h"
 #include "tools/ImportCommand.h"
 #include "tools/ServerCommands.h"
 #include "tools/SqlCommand.h"
@@ -33,6 +34,18 @@ const QString UsageText = QStringLiteral(
     "  sql \"REQUÊTE\"\n"
     "      Exécute une requête SELECT sur Quimbels.mdb du dossier courant et affiche\n"
     "      les noms des colonnes puis chaque ligne, valeurs séparées par des tabulations.\n"
+    "  ical export [DOSSIER]\n"
+    "      Exporte un calendrier iCalendar (.ics) par chambre dans le dossier, ou dans le\n"
+    "      dossier d'exportation choisi dans le programme.\n"
+    "  ical feed add CHAMBRE LIBELLÉ FICHIER-OU-ADRESSE\n"
+    "      Ajoute à la chambre un calendrier à importer (fichier, adresse http ou https).\n"
+    "  ical feed list\n"
+    "      Affiche les calendriers à importer : chambre, libellé, source.\n"
+    "  ical feed remove CHAMBRE LIBELLÉ\n"
+    "      Retire un calendrier ; les périodes qu'il a apportées restent.\n"
+    "  ical sync\n"
+    "      Importe les calendriers et affiche le compte rendu ; échoue (code 1) si l'un\n"
+    "      d'eux n'a pas pu être lu.\n"
     "  --help\n"
     "      Affiche cette aide.\n"
     "  --version\n"
@@ -100,6 +113,36 @@ int Sql(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     return RunSqlCommand(arguments.first(), out, err);
 }
 
+int Ical(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    const QString action = arguments.value(0);
+    const QStringList rest = arguments.mid(1);
+    if (action == QLatin1String("export")) {
+        if (rest.size() > 1)
+            return UsageError(QStringLiteral("La commande ical export accepte au plus un dossier."), err);
+        return RunIcalExport(rest.value(0), out, err);
+    }
+    if (action == QLatin1String("sync")) {
+        if (!rest.isEmpty())
+            return UsageError(QStringLiteral("La commande ical sync n'attend aucun argument."), err);
+        return RunIcalSync(out, err);
+    }
+    if (action == QLatin1String("feed")) {
+        const QString verb = rest.value(0);
+        const QStringList values = rest.mid(1);
+        if (verb == QLatin1String("add") && values.size() == 3)
+            return RunIcalFeedAdd(values[0], values[1], values[2], out, err);
+        if (verb == QLatin1String("list") && values.isEmpty())
+            return RunIcalFeedList(out, err);
+        if (verb == QLatin1String("remove") && values.size() == 2)
+            return RunIcalFeedRemove(values[0], values[1], out, err);
+        return UsageError(
+            QStringLiteral("Usage : ical feed add CHAMBRE LIBELLÉ FICHIER-OU-ADRESSE, ical feed list "
+                           "ou ical feed remove CHAMBRE LIBELLÉ."),
+            err);
+    }
+    return UsageError(QStringLiteral("La commande ical attend export, feed ou sync."), err);
+}
+
 } // namespace
 
 int RunAdminCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
@@ -125,5 +168,7 @@ int RunAdminCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         return Sql(rest, out, err);
     if (command == QLatin1String("copy"))
         return Copy(rest, out, err);
+    if (command == QLatin1String("ical"))
+        return Ical(rest, out, err);
     return UsageError(QStringLiteral("Commande inconnue : %1").arg(command), err);
 }
