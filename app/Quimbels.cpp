@@ -116,6 +116,17 @@ TFormMainQuimbel::TFormMainQuimbel(QWidget* owner)
     SpeedButtonClientPrint->setObjectName(QStringLiteral("SpeedButtonClientPrint"));
     SpeedButtonRoomPrint->setObjectName(QStringLiteral("SpeedButtonRoomPrint"));
     SpeedButtonPeriodPrint->setObjectName(QStringLiteral("SpeedButtonPeriodPrint"));
+    SpeedButtonOnlineCalendars =
+        FlatButton(PanelPeriodBottom, QStringLiteral("SpeedButtonOnlineCalendars"),
+                   QStringLiteral("Importer les réservations des plateformes et publier "
+                                  "les calendriers des chambres"),
+                   QStyle::SP_BrowserReload);
+    SpeedButtonOnlineCalendars->setText(QStringLiteral("Calendriers en ligne..."));
+    SpeedButtonOnlineCalendars->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    SpeedButtonOnlineCalendars->setFixedHeight(41);
+    static_cast<QHBoxLayout*>(PanelPeriodBottom->layout())
+        ->insertWidget(PanelPeriodBottom->layout()->indexOf(SpeedButtonPeriodPrint) + 1,
+                       SpeedButtonOnlineCalendars);
 
     DBGridClient->SetColumns(Columns({{"NOM", 103},
                                       {"PRENOM", 68},
@@ -161,6 +172,8 @@ TFormMainQuimbel::TFormMainQuimbel(QWidget* owner)
     connect(SpeedButtonClientPrint, &QToolButton::clicked, this, &TFormMainQuimbel::EvOnClickClientPrint);
     connect(SpeedButtonRoomPrint, &QToolButton::clicked, this, &TFormMainQuimbel::EvOnClickRoomPrint);
     connect(SpeedButtonPeriodPrint, &QToolButton::clicked, this, &TFormMainQuimbel::EvOnClickPeriodPrint);
+    connect(SpeedButtonOnlineCalendars, &QToolButton::clicked, this,
+            &TFormMainQuimbel::SpeedButtonOnlineCalendarsClick);
     connect(SpeedButtonBilanPrint, &QToolButton::clicked, this,
             &TFormMainQuimbel::SpeedButtonBilanPrintClick);
     connect(SpeedButtonHelp, &QToolButton::clicked, this, &TFormMainQuimbel::EditRentedGoodName);

@@ -52,6 +52,8 @@ public:
     QToolButton* SpeedButtonClientPrint;
     QToolButton* SpeedButtonRoomPrint;
     QToolButton* SpeedButtonPeriodPrint;
+    // Beside the period list's print button: the calendars shared with the booking platforms.
+    QToolButton* SpeedButtonOnlineCalendars;
     QWidget* PanelBottom;
     QLabel* ImageMonoGramme;
     QToolButton* SpeedButtonCalendrier;
@@ -94,6 +96,7 @@ public:
     void EvOnClickClientPrint();
     void EvOnClickRoomPrint();
     void EvOnClickPeriodPrint();
+    void SpeedButtonOnlineCalendarsClick();
     void SpeedButtonBilanPrintClick();
     void EditRentedGoodName();
     void SyncRentedGoodName(TSyncDirection direction);

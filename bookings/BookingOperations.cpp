@@ -6,6 +6,7 @@
 #include "bookings/PeriodBooking.h"
 #include "data/AddPeriodData.h"
 #include "data/QuimbelDataModule.h"
+#include "onlinecalendars/ExportAfterChange.h"
 #include "platform/Error.h"
 #include "platform/db/EngineError.h"
 #include "platform/ui/Application.h"
@@ -33,6 +34,7 @@ private:
 } // namespace
 
 void TFormMainQuimbel::DBNavigatorPeriodClick(TNavigateBtn Button) {
+    const TCalendarExportAfterChange calendarsAfterChange(this, Button);
     if (Button != TNavigateBtn::nbInsert && Button != TNavigateBtn::nbEdit)
         return;
     TADOTable& periods = DataModuleQuimbel->ADOTablePeriod;
