@@ -259,14 +259,15 @@ TSyncReport SynchronizeCalendars(TADOConnection& connection, const TSyncOptions&
     QList<TReadFeed> read;
     for (qsizetype i = 0; i < feeds.size(); ++i) {
         const TCalendarFeed& feed = feeds[i];
-        if (!proceed(static_cast<int>(i), QStringLiteral("Lecture du calendrier « %1 » (%2 %3)...")
-                                              .arg(feed.Label, options.RoomWord, feed.Room))) {
+        const QString reading = QStringLiteral("Lecture du calendrier « %1 » (%2 %3)...")
+                                    .arg(feed.Label, options.RoomWord, feed.Room);
+        const auto keepGoing = [&] { return proceed(static_cast<int>(i), reading); };
+        if (!keepGoing())
             return {{}, true, {}, {}};
-        }
         TFeedReport& feedReport = report.Feeds[i];
         try {
             QList<TIcalEvent> events =
-                ReadIcalEvents(FetchFeed(feed.Source, options.Limits), Clock::LocalZone());
+                ReadIcalEvents(FetchFeed(feed.Source, options.Limits, keepGoing), Clock::LocalZone());
             events.removeIf([](const TIcalEvent& event) { return event.Cancelled; });
             feedReport.EventCount = static_cast<int>(events.size());
             read.append({feed, events, &feedReport});
@@ -274,6 +275,7 @@ TSyncReport SynchronizeCalendars(TADOConnection& connection, const TSyncOptions&
             feedReport.Failure = error.Text();
         }
     }
+    // A cancel while a feed was being read ends here too, before anything is written.
     if (!proceed(static_cast<int>(feeds.size()), QStringLiteral("Enregistrement des périodes...")))
         return {{}, true, {}, {}};
 

@@ -53,7 +53,7 @@ QByteArray ReadFile(const QString& path, const TFetchLimits& limits) {
     return file.readAll();
 }
 
-QByteArray Download(const QUrl& url, const TFetchLimits& limits) {
+QByteArray Download(const QUrl& url, const TFetchLimits& limits, const std::function<bool()>& keepGoing) {
     QNetworkAccessManager network;
     QNetworkRequest request(url);
     request.setTransferTimeout(limits.TransferTimeoutMs);
@@ -61,7 +61,16 @@ QByteArray Download(const QUrl& url, const TFetchLimits& limits) {
     QNetworkReply* reply = network.get(request);
     bool tooLarge = false;
     bool timedOut = false;
+    bool cancelled = false;
     QEventLoop loop;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, reply, [&] {
+        if (keepGoing && !keepGoing() && !cancelled) {
+            cancelled = true;
+            reply->abort();
+        }
+    });
+    user.start(100);
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
@@ -77,7 +86,7 @@ QByteArray Download(const QUrl& url, const TFetchLimits& limits) {
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     deadline.start(limits.TotalTimeoutMs);
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     const QNetworkReply::NetworkError error = reply->error();
     const QByteArray body = error == QNetworkReply::NoError ? reply->readAll() : QByteArray();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -86,6 +95,8 @@ QByteArray Download(const QUrl& url, const TFetchLimits& limits) {
     delete reply;
 
     const QString address = url.toDisplayString(QUrl::RemoveUserInfo);
+    if (cancelled)
+        throw EFeedError(QStringLiteral("La lecture de l'adresse « %1 » a été annulée.").arg(address));
     if (tooLarge)
         throw EFeedError(
             QStringLiteral("L'adresse « %1 » envoie plus qu'un calendrier ne peut contenir.").arg(address));
@@ -136,9 +147,10 @@ QString NormalizedFeedSource(const QString& source) {
     return info.absoluteFilePath();
 }
 
-QByteArray FetchFeed(const QString& source, const TFetchLimits& limits) {
+QByteArray FetchFeed(const QString& source, const TFetchLimits& limits,
+                     const std::function<bool()>& keepGoing) {
     const QUrl url(source.trimmed(), QUrl::StrictMode);
     if (IsWebScheme(url.scheme().toLower()))
-        return Download(WebUrl(source), limits);
+        return Download(WebUrl(source), limits, keepGoing);
     return ReadFile(url.scheme().toLower() == QLatin1String("file") ? url.toLocalFile() : source, limits);
 }

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // How long a feed may take and how large it may be: a platform that does not answer, or answers
 // without end, must not hold the program.
@@ -18,6 +19,8 @@ struct TFetchLimits {
 QString NormalizedFeedSource(const QString& source);
 
 // Reads a whole feed from a file or over http(s), waiting in a local event loop; every failure
-// (missing file, refused connection, error status, time out, too large) throws EFeedError with a
-// French text.
-QByteArray FetchFeed(const QString& source, const TFetchLimits& limits = {});
+// (missing file, refused connection, error status, time out, too large, the user's cancel) throws
+// EFeedError with a French text. While it waits, keepGoing is asked every tenth of a second
+// whether the user still wants the feed.
+QByteArray FetchFeed(const QString& source, const TFetchLimits& limits = {},
+                     const std::function<bool()>& keepGoing = {});

@@ -10,6 +10,7 @@
 #include "platform/Error.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -278,6 +279,23 @@ TEST_F(CalendarSync, CancellingWhileReadingWritesNothing) {
               QStringLiteral("Synchronisation annulée : rien n'a été modifié.\n"));
     EXPECT_EQ(Periods(QStringLiteral("12")), QStringList{Dupont});
     EXPECT_EQ(Periods(QStringLiteral("14")), QStringList());
+}
+
+TEST_F(CalendarSync, ACancelWhileAFeedDownloadsStopsWithoutWaitingForTheServer) {
+    TFeedServer server;
+    server.Hang(QStringLiteral("/lent.ics"));
+    AddCalendarFeed(Connection, QStringLiteral("12"), QStringLiteral("Airbnb"),
+                    server.Url(QStringLiteral("/lent.ics")));
+    TSyncOptions options;
+    options.Limits.TransferTimeoutMs = 60000;
+    int asked = 0;
+    options.Progress = [&asked](int, int, const QString&) { return ++asked < 3; };
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(SynchronizeCalendars(Connection, options).Cancelled);
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(Periods(QStringLiteral("12")), QStringList{Dupont});
 }
 
 TEST_F(CalendarSync, ADatabaseThatNeverUsedCalendarsStaysAsItWas) {
