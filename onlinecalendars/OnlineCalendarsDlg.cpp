@@ -55,7 +55,7 @@ TFormOnlineCalendars::TFormOnlineCalendars(QWidget* owner, TDataModuleQuimbel* d
       FDataModule(dataModule), FRentedGoodName(rentedGoodName) {
     setObjectName(QStringLiteral("FormOnlineCalendars"));
     setWindowTitle(Caption);
-    setFixedSize(640, 560);
+    setFixedSize(640, 640);
     auto* layout = new QVBoxLayout(this);
 
     GroupBoxFeeds =
@@ -71,7 +71,8 @@ TFormOnlineCalendars::TFormOnlineCalendars(QWidget* owner, TDataModuleQuimbel* d
     TableFeeds->horizontalHeader()->setStretchLastSection(true);
     TableFeeds->setColumnWidth(0, 90);
     TableFeeds->setColumnWidth(1, 110);
-    feeds->addWidget(TableFeeds, 0, 0, 1, 4);
+    TableFeeds->setFixedHeight(110);
+    feeds->addWidget(TableFeeds, 0, 0, 1, 5);
     LabelFeedRoom = Named(new QLabel(rentedGoodName + QStringLiteral(" :"), GroupBoxFeeds), "LabelFeedRoom");
     ComboBoxFeedRoom = Named(new TComboBox(GroupBoxFeeds), "ComboBoxFeedRoom");
     LabelFeedLabel = Named(new QLabel(QStringLiteral("Libellé :"), GroupBoxFeeds), "LabelFeedLabel");
@@ -89,15 +90,16 @@ TFormOnlineCalendars::TFormOnlineCalendars(QWidget* owner, TDataModuleQuimbel* d
     feeds->addWidget(LabelFeedRoom, 1, 0);
     feeds->addWidget(ComboBoxFeedRoom, 1, 1);
     feeds->addWidget(LabelFeedLabel, 1, 2);
-    feeds->addWidget(EditFeedLabel, 1, 3);
+    feeds->addWidget(EditFeedLabel, 1, 3, 1, 2);
     feeds->addWidget(LabelFeedSource, 2, 0);
-    feeds->addWidget(EditFeedSource, 2, 1, 1, 2);
-    feeds->addWidget(ButtonBrowseFeed, 2, 3);
+    feeds->addWidget(EditFeedSource, 2, 1, 1, 3);
+    feeds->addWidget(ButtonBrowseFeed, 2, 4);
+    feeds->setColumnStretch(3, 1);
     auto* feedButtons = new QHBoxLayout;
     feedButtons->addStretch();
     feedButtons->addWidget(ButtonAddFeed);
     feedButtons->addWidget(ButtonRemoveFeed);
-    feeds->addLayout(feedButtons, 3, 0, 1, 4);
+    feeds->addLayout(feedButtons, 3, 0, 1, 5);
     layout->addWidget(GroupBoxFeeds);
 
     GroupBoxExport = Named(new QGroupBox(QStringLiteral("Calendriers publiés pour les plateformes"), this),

@@ -14,7 +14,7 @@
 
 namespace {
 
-// A feed that was read, with its events by UID, cancelled ones left out.
+// A feed that was read, with its events, cancelled ones left out.
 struct TReadFeed {
     TCalendarFeed Feed;
     QList<TIcalEvent> Events;
@@ -63,7 +63,7 @@ public:
     TSynchronizer(TADOConnection& connection, TSyncReport& report)
         : FConnection(connection), FReport(report) {}
 
-    void Run(QList<TReadFeed>& feeds) {
+    void Run(const QList<TReadFeed>& feeds) {
         TCalendarPeriodWriter writer(FConnection);
         FWriter = &writer;
         QList<TFollowedEvent> followed;
