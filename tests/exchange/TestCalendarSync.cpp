@@ -3,6 +3,7 @@
 #include "FeedServer.h"
 #include "PlatformFeeds.h"
 
+#include "data/Schema.h"
 #include "exchange/ical/CalendarExport.h"
 #include "exchange/ical/CalendarSync.h"
 #include "exchange/ical/CalendarTables.h"
@@ -371,4 +372,18 @@ TEST_F(CalendarSync, CalendarsPublishedAfterEachChangeFollowTheSynchronisation) 
     QFile published(QStringLiteral("publies/14.ics"));
     ASSERT_TRUE(published.open(QIODevice::ReadOnly));
     EXPECT_TRUE(published.readAll().contains("DTSTART;VALUE=DATE:20240715\r\nDTEND;VALUE=DATE:20240718\r\n"));
+}
+
+TEST(CalendarSchema, ANewDatabaseMayHoldTheCalendarTablesFromTheStart) {
+    CreateEmptyDatabase(QStringLiteral("Calendriers.mdb"), true);
+    EXPECT_EQ(Shell(QStringLiteral("Calendriers.mdb"),
+                    QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")),
+              QStringLiteral("TCalendarFeed\nTCalendarLink\nTCalendarSetting\nTClient\nTPeriod\nTRoom"));
+    // Creating them again on first use leaves them as they are.
+    ExecSql(QStringLiteral("Calendriers.mdb"),
+            QStringLiteral("INSERT INTO TCalendarSetting VALUES ('DossierExport', "
+                           "'publies');") +
+                CalendarSchemaSql());
+    EXPECT_EQ(Shell(QStringLiteral("Calendriers.mdb"), QStringLiteral("SELECT VALEUR FROM TCalendarSetting")),
+              QStringLiteral("publies"));
 }
