@@ -8,6 +8,7 @@
 #include "platform/Error.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Progress.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -30,21 +30,6 @@ const QString Caption = QStringLiteral("Calendriers en ligne...");
 template <typename Widget> Widget* Named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-// The period grid shows the periods the synchronisation wrote; the current period stays current.
-void ReloadPeriods(TADOTable& periods) {
-    const QVariant current =
-        periods.IsEmpty() ? QVariant() : periods.FieldByName(QStringLiteral("IDPERIODE"))->Value();
-    periods.Close();
-    periods.Open();
-    if (current.isNull())
-        return;
-    for (int i = 0; i < periods.RecordCount(); ++i)
-        if (periods.ValueAt(i, periods.FieldByName(QStringLiteral("IDPERIODE"))->Index()) == current) {
-            periods.SetRecNo(i);
-            return;
-        }
 }
 
 } // namespace
@@ -270,22 +255,13 @@ void TFormOnlineCalendars::ButtonExportNowClick() {
 }
 
 void TFormOnlineCalendars::ButtonSyncClick() {
-    QProgressDialog progress(QString(), QStringLiteral("Annuler"), 0, 1, this);
-    progress.setObjectName(QStringLiteral("ProgressSync"));
-    progress.setWindowTitle(QStringLiteral("Synchronisation"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
+    TProgress progress(this, QStringLiteral("Synchronisation"), QString());
     TSyncOptions options;
     options.RoomWord = FRentedGoodName;
     options.Progress = [&progress](int step, int steps, const QString& what) {
-        progress.setMaximum(steps);
-        progress.setLabelText(what);
-        progress.setValue(step);
-        return !progress.wasCanceled();
+        progress.SetText(what);
+        return progress.Step(step, steps);
     };
-    const TSyncReport report = SynchronizeCalendars(FDataModule->ADOConnection, options);
-    progress.reset();
+    const TSyncReport report = SynchronizeCalendars(*FDataModule, options);
     MemoReport->setPlainText(report.Text(FRentedGoodName));
-    if (!report.ChangedRooms.isEmpty())
-        ReloadPeriods(FDataModule->ADOTablePeriod);
 }

@@ -16,14 +16,10 @@
 
 namespace {
 
-// Opens the database of the current folder, runs the work and turns its error into the French
-// text on err.
-int OnDatabase(QTextStream& out, QTextStream& err, const std::function<int(TADOConnection&)>& work) {
+// Runs the work and turns its error into the French text on err.
+int Reported(QTextStream& out, QTextStream& err, const std::function<int()>& work) {
     try {
-        TADOConnection connection;
-        connection.SetConnectionString(TDataModuleQuimbel::ConnectionText());
-        connection.Open();
-        const int code = work(connection);
+        const int code = work();
         out.flush();
         err.flush();
         return code;
@@ -33,6 +29,16 @@ int OnDatabase(QTextStream& out, QTextStream& err, const std::function<int(TADOC
         err.flush();
         return AdminFailed;
     }
+}
+
+// Opens the database of the current folder for the work.
+int OnDatabase(QTextStream& out, QTextStream& err, const std::function<int(TADOConnection&)>& work) {
+    return Reported(out, err, [&] {
+        TADOConnection connection;
+        connection.SetConnectionString(TDataModuleQuimbel::ConnectionText());
+        connection.Open();
+        return work(connection);
+    });
 }
 
 } // namespace
@@ -91,8 +97,10 @@ int RunIcalFeedRemove(const QString& room, const QString& label, QTextStream& ou
 }
 
 int RunIcalSync(QTextStream& out, QTextStream& err) {
-    return OnDatabase(out, err, [&](TADOConnection& connection) {
-        const TSyncReport report = SynchronizeCalendars(connection);
+    return Reported(out, err, [&] {
+        // Periods are booked as the program books them, through its data module.
+        TDataModuleQuimbel module;
+        const TSyncReport report = SynchronizeCalendars(module);
         out << report.Text(Constants::DefaultRentedGoodName);
         if (const int unreadable = report.UnreadableFeeds(); unreadable > 0) {
             err << (unreadable == 1 ? QStringLiteral("Un calendrier n'a pas pu être lu.")

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/ical/CalendarPeriodWriter.h"
 
-#include "platform/db/Connection.h"
+#include "bookings/PeriodBooking.h"
+#include "data/AddPeriodData.h"
+#include "data/QuimbelDataModule.h"
+#include "platform/Error.h"
+#include "platform/db/Currency.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/SqliteStatement.h"
-
-#include <QStringList>
-#include <algorithm>
-#include <sqlite3.h>
 
 namespace {
 
@@ -23,31 +23,48 @@ qint64 AmountOf(const TSqliteStatement& statement, int column) {
     return StoredFromSqlite(statement.ColumnValue(column), TFieldType::Currency).toLongLong();
 }
 
-void Execute(TADOConnection& connection, const char* sql) {
-    const int code = sqlite3_exec(connection.Handle(), sql, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK)
-        ThrowSqliteError(connection.Handle(), code);
+int IdField(const TDataSet& periods) {
+    return periods.FieldByName(QStringLiteral("IDPERIODE"))->Index();
+}
+
+// The row of the table that holds the period, or -1.
+int RowOf(const TDataSet& periods, const QVariant& id) {
+    const int field = IdField(periods);
+    for (int row = 0; row < periods.RecordCount(); ++row)
+        if (periods.ValueAt(row, field) == id)
+            return row;
+    return -1;
+}
+
+void CopyInto(TAddPeriodData& period, const TPeriodValues& values) {
+    period.NOM = values.NOM;
+    period.CHAMBRE = values.CHAMBRE;
+    period.DATEDEBUT = values.DATEDEBUT;
+    period.DATEFIN = values.DATEFIN;
+    period.ACCOMPTE = CurrencyToDouble(values.ACCOMPTE);
+    period.TARIF = CurrencyToDouble(values.TARIF);
+    period.NOTE = values.NOTE;
 }
 
 } // namespace
 
-TCalendarPeriodWriter::TCalendarPeriodWriter(TADOConnection& connection) : FConnection(connection) {
-    Execute(FConnection, "BEGIN IMMEDIATE");
-    FOpen = true;
-}
-
-TCalendarPeriodWriter::~TCalendarPeriodWriter() {
-    if (FOpen)
-        sqlite3_exec(FConnection.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+TCalendarPeriodWriter::TCalendarPeriodWriter(TDataModuleQuimbel& module)
+    : FModule(module), FTransaction(module.ADOConnection) {
+    TADOTable& periods = FModule.ADOTablePeriod;
+    if (!periods.IsEmpty())
+        FCurrentId = periods.ValueAt(periods.RecNo(), IdField(periods));
+    periods.Close();
+    periods.Open();
 }
 
 void TCalendarPeriodWriter::Commit() {
-    Execute(FConnection, "COMMIT");
-    FOpen = false;
+    FTransaction.Commit();
+    if (const int row = RowOf(FModule.ADOTablePeriod, FCurrentId); row >= 0)
+        FModule.ADOTablePeriod.SetRecNo(row);
 }
 
 std::optional<TPeriodValues> TCalendarPeriodWriter::Read(qint32 id) {
-    TSqliteStatement& read = FConnection.CachedStatement(QStringLiteral(
+    TSqliteStatement& read = FModule.ADOConnection.CachedStatement(QStringLiteral(
         "SELECT NOM, CHAMBRE, DATEDEBUT, DATEFIN, ACCOMPTE, TARIF, NOTE FROM TPeriod WHERE IDPERIODE = ?"));
     read.Bind(1, id);
     std::optional<TPeriodValues> values;
@@ -65,10 +82,10 @@ std::optional<TPeriodValues> TCalendarPeriodWriter::Read(qint32 id) {
 
 std::optional<TStoredPeriod> TCalendarPeriodWriter::Overlapping(const QString& room, const QDateTime& first,
                                                                 const QDateTime& last, qint32 excluded) {
-    // Dates are ISO text, to the second when a time was stored: a period that starts before the
-    // day after the last one, and ends on or after the first, shares a day with them. The room
-    // and the start are the period index's own order.
-    TSqliteStatement& overlap = FConnection.CachedStatement(QStringLiteral(
+    // Names the period the booking path refused. Dates are ISO text, to the second when a time was
+    // stored: a period that starts before the day after the last one, and ends on or after the
+    // first, shares a day with them. The room and the start are the period index's own order.
+    TSqliteStatement& overlap = FModule.ADOConnection.CachedStatement(QStringLiteral(
         "SELECT IDPERIODE, NOM, DATEDEBUT, DATEFIN FROM TPeriod WHERE CHAMBRE = ? COLLATE NOCASE "
         "AND DATEDEBUT < ? AND DATEFIN >= ? AND IDPERIODE IS NOT ? ORDER BY DATEDEBUT LIMIT 1"));
     overlap.Bind(1, room);
@@ -83,78 +100,37 @@ std::optional<TStoredPeriod> TCalendarPeriodWriter::Overlapping(const QString& r
     return found;
 }
 
-qint32 TCalendarPeriodWriter::SmallestFreeId() {
-    TSqliteStatement& identifiers = FConnection.CachedStatement(
-        QStringLiteral("SELECT IDPERIODE FROM TPeriod WHERE IDPERIODE >= ? ORDER BY IDPERIODE"));
-    identifiers.Bind(1, FAllTakenBelow);
-    qint64 candidate = FAllTakenBelow;
-    while (identifiers.Step() && identifiers.ColumnInteger(0) == candidate)
-        ++candidate;
-    identifiers.Reset();
-    FAllTakenBelow = candidate;
-    return static_cast<qint32>(candidate);
-}
-
 std::optional<TStoredPeriod> TCalendarPeriodWriter::Append(const TPeriodValues& values, qint32& id) {
-    if (auto other = Overlapping(values.CHAMBRE, values.DATEDEBUT, values.DATEFIN))
-        return other;
-    id = SmallestFreeId();
-    TSqliteStatement& insert = FConnection.CachedStatement(QStringLiteral(
-        "INSERT INTO TPeriod (IDPERIODE, NOM, CHAMBRE, DATEDEBUT, DATEFIN, ACCOMPTE, TARIF, NOTE) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    insert.Bind(1, id);
-    insert.Bind(2, values.NOM);
-    insert.Bind(3, values.CHAMBRE);
-    insert.Bind(4, DateValue(values.DATEDEBUT));
-    insert.Bind(5, DateValue(values.DATEFIN));
-    insert.Bind(6, values.ACCOMPTE);
-    insert.Bind(7, values.TARIF);
-    insert.Bind(8, values.NOTE);
-    insert.Step();
-    insert.Reset();
-    FAllTakenBelow = id + 1;
+    TAddPeriodData period;
+    CopyInto(period, values);
+    if (!TPeriodBooking(FModule).AddPeriod(period))
+        return Overlapping(values.CHAMBRE, values.DATEDEBUT, values.DATEFIN).value_or(TStoredPeriod{});
+    id = FModule.ADOTablePeriodIDPERIODE->AsInteger();
     return std::nullopt;
 }
 
 std::optional<TStoredPeriod> TCalendarPeriodWriter::Update(qint32 id, const TPeriodValues& stored,
                                                            const TPeriodValues& values) {
-    if (values.DATEDEBUT != stored.DATEDEBUT || values.DATEFIN != stored.DATEFIN ||
-        values.CHAMBRE != stored.CHAMBRE)
-        if (auto other = Overlapping(values.CHAMBRE, values.DATEDEBUT, values.DATEFIN, id))
-            return other;
-    QStringList assignments;
-    QVariantList arguments;
-    const auto change = [&](bool changed, const char* column, const QVariant& value) {
-        if (!changed)
-            return;
-        assignments << QLatin1String(column) + QStringLiteral(" = ?");
-        arguments << value;
-    };
-    change(values.NOM != stored.NOM, "NOM", values.NOM);
-    change(values.CHAMBRE != stored.CHAMBRE, "CHAMBRE", values.CHAMBRE);
-    change(values.DATEDEBUT != stored.DATEDEBUT, "DATEDEBUT", DateValue(values.DATEDEBUT));
-    change(values.DATEFIN != stored.DATEFIN, "DATEFIN", DateValue(values.DATEFIN));
-    change(values.ACCOMPTE != stored.ACCOMPTE, "ACCOMPTE", values.ACCOMPTE);
-    change(values.TARIF != stored.TARIF, "TARIF", values.TARIF);
-    change(values.NOTE != stored.NOTE, "NOTE", values.NOTE);
-    if (assignments.isEmpty())
+    if (values == stored)
         return std::nullopt;
-    TSqliteStatement& update =
-        FConnection.CachedStatement(QStringLiteral("UPDATE TPeriod SET %1 WHERE IDPERIODE = ?")
-                                        .arg(assignments.join(QStringLiteral(", "))));
-    for (int i = 0; i < arguments.size(); ++i)
-        update.Bind(i + 1, arguments[i]);
-    update.Bind(static_cast<int>(arguments.size()) + 1, id);
-    update.Step();
-    update.Reset();
+    Locate(id);
+    TAddPeriodData asRead;
+    asRead.LoadFromDataSet(&FModule.ADOTablePeriod);
+    TAddPeriodData period = asRead;
+    CopyInto(period, values);
+    if (!TPeriodBooking(FModule).ModifyPeriod(period, asRead))
+        return Overlapping(values.CHAMBRE, values.DATEDEBUT, values.DATEFIN, id).value_or(TStoredPeriod{});
     return std::nullopt;
 }
 
 void TCalendarPeriodWriter::Remove(qint32 id) {
-    TSqliteStatement& remove =
-        FConnection.CachedStatement(QStringLiteral("DELETE FROM TPeriod WHERE IDPERIODE = ?"));
-    remove.Bind(1, id);
-    remove.Step();
-    remove.Reset();
-    FAllTakenBelow = std::min<qint64>(FAllTakenBelow, id);
+    Locate(id);
+    FModule.ADOTablePeriod.Delete();
+}
+
+void TCalendarPeriodWriter::Locate(qint32 id) {
+    const int row = RowOf(FModule.ADOTablePeriod, QVariant(qint64(id)));
+    if (row < 0)
+        throw EDatabaseError(QStringLiteral("La période %1 est introuvable.").arg(id));
+    FModule.ADOTablePeriod.SetRecNo(row);
 }

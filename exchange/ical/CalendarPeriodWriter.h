@@ -2,10 +2,12 @@
 #pragma once
 
 #include "exchange/ical/CalendarTables.h"
+#include "platform/db/Transaction.h"
 
+#include <QVariant>
 #include <optional>
 
-class TADOConnection;
+class TDataModuleQuimbel;
 
 // A stored period that stands in the way of another.
 struct TStoredPeriod {
@@ -15,19 +17,20 @@ struct TStoredPeriod {
     QDateTime DATEFIN;
 };
 
-// The one place where the online calendars write periods. It holds a write transaction from its
-// creation to Commit (BEGIN IMMEDIATE: no other writer can come in between), so that the overlap
-// test, the choice of the identifier and the write are one step, and a synchronisation that fails
-// halfway leaves the file as it was. A period is never written over another of its room: same room
-// name without regard to case, and the two share at least one day.
+// Where the online calendars write periods: through the program's one booking path, so that the
+// overlap test, the choice of the identifier and the write are one step, and through the period
+// table, which therefore shows what was written. It holds a write transaction from its creation to
+// Commit, so that a synchronisation that fails halfway leaves the file, and the table, as they
+// were. A period is never written over another of its room.
 class TCalendarPeriodWriter {
 public:
-    explicit TCalendarPeriodWriter(TADOConnection& connection);
-    // Rolls back what was not committed.
-    ~TCalendarPeriodWriter();
+    // Reads the period table again inside the transaction, so that it holds every period of the
+    // file, those written by other programs included.
+    explicit TCalendarPeriodWriter(TDataModuleQuimbel& module);
     TCalendarPeriodWriter(const TCalendarPeriodWriter&) = delete;
     TCalendarPeriodWriter& operator=(const TCalendarPeriodWriter&) = delete;
 
+    // Keeps what was written; the period that was current in the table is current again.
     void Commit();
 
     std::optional<TPeriodValues> Read(qint32 id);
@@ -42,10 +45,10 @@ public:
     void Remove(qint32 id);
 
 private:
-    qint32 SmallestFreeId();
+    // Makes the period current in the table.
+    void Locate(qint32 id);
 
-    TADOConnection& FConnection;
-    bool FOpen = false;
-    // Identifiers below this one are all taken: the next search starts there.
-    qint64 FAllTakenBelow = 0;
+    TDataModuleQuimbel& FModule;
+    TWriteTransaction FTransaction;
+    QVariant FCurrentId;
 };

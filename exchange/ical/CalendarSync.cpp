@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/ical/CalendarSync.h"
 
+#include "data/QuimbelDataModule.h"
 #include "exchange/ical/CalendarExport.h"
 #include "exchange/ical/CalendarPeriodWriter.h"
 #include "exchange/ical/CalendarTables.h"
@@ -60,11 +61,11 @@ bool MergeGroup(const TPeriodValues& imported, const TPeriodValues& wanted, cons
 
 class TSynchronizer {
 public:
-    TSynchronizer(TADOConnection& connection, TSyncReport& report)
-        : FConnection(connection), FReport(report) {}
+    TSynchronizer(TDataModuleQuimbel& module, TSyncReport& report)
+        : FModule(module), FConnection(module.ADOConnection), FReport(report) {}
 
     void Run(const QList<TReadFeed>& feeds) {
-        TCalendarPeriodWriter writer(FConnection);
+        TCalendarPeriodWriter writer(FModule);
         FWriter = &writer;
         QList<TFollowedEvent> followed;
         QList<std::pair<const TReadFeed*, TIcalEvent>> fresh;
@@ -223,6 +224,7 @@ private:
         return std::nullopt;
     }
 
+    TDataModuleQuimbel& FModule;
     TADOConnection& FConnection;
     TSyncReport& FReport;
     TCalendarPeriodWriter* FWriter = nullptr;
@@ -245,8 +247,9 @@ void Publish(TADOConnection& connection, TSyncReport& report) {
 
 } // namespace
 
-TSyncReport SynchronizeCalendars(TADOConnection& connection, const TSyncOptions& options) {
+TSyncReport SynchronizeCalendars(TDataModuleQuimbel& module, const TSyncOptions& options) {
     TSyncReport report;
+    TADOConnection& connection = module.ADOConnection;
     const QList<TCalendarFeed> feeds = CalendarFeeds(connection);
     if (feeds.isEmpty())
         return report;
@@ -279,7 +282,7 @@ TSyncReport SynchronizeCalendars(TADOConnection& connection, const TSyncOptions&
     if (!proceed(static_cast<int>(feeds.size()), QStringLiteral("Enregistrement des périodes...")))
         return {{}, true, {}, {}};
 
-    TSynchronizer(connection, report).Run(read);
+    TSynchronizer(module, report).Run(read);
     Publish(connection, report);
     return report;
 }

@@ -7,7 +7,7 @@
 #include <QTimeZone>
 #include <functional>
 
-class TADOConnection;
+class TDataModuleQuimbel;
 
 struct TSyncOptions {
     TFetchLimits Limits;
@@ -19,7 +19,7 @@ struct TSyncOptions {
 };
 
 // Reads every feed, then brings the periods of its room in line with its events, all in one write
-// transaction:
+// transaction and through the program's booking path and period table:
 // - a new event becomes a period of the room, the feed's label as client name and the event's
 //   summary as note, unless it shares a day with another period of the room: then it is refused;
 // - an event already imported moves its period, and updates its name and note, wherever nobody
@@ -29,4 +29,4 @@ struct TSyncOptions {
 // A feed that cannot be read or is not a well-formed calendar changes nothing of its periods.
 // Running it again on the same feeds changes nothing. When the user asked for calendars published
 // after each change, those of the rooms that changed are published.
-TSyncReport SynchronizeCalendars(TADOConnection& connection, const TSyncOptions& options = {});
+TSyncReport SynchronizeCalendars(TDataModuleQuimbel& module, const TSyncOptions& options = {});

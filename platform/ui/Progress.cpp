@@ -51,6 +51,12 @@ bool TProgress::Step(qint64 done, qint64 total) {
     return !FCancelled;
 }
 
+void TProgress::SetText(const QString& text) {
+    FText = text;
+    if (FDialog)
+        FDialog->setLabelText(text);
+}
+
 void TProgress::ShowDialog() {
     auto* dialog = new QProgressDialog(FText, QStringLiteral("Annuler"), 0, BarSteps, FParent.data());
     dialog->setObjectName(QStringLiteral("ProgressDialog"));

@@ -23,6 +23,8 @@ public:
     // Tells how much of the work is done; false once the user has cancelled, after which the
     // action stops and leaves nothing half done. Cheap enough to call for each small piece of work.
     bool Step(qint64 done, qint64 total);
+    // Changes the text over the bar, for an action made of named steps.
+    void SetText(const QString& text);
 
 private:
     void ShowDialog();

@@ -10,9 +10,10 @@
 #include <QFile>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <memory>
 
 // A small business on a fixed day in Paris: rooms 12, 14 and "L'Étable", Dupont's stay in room
-// 12 from 1 to 10 July 2024, and a connection to the file as the tools open it.
+// 12 from 1 to 10 July 2024, and the data module over the file.
 class CalendarTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -24,9 +25,12 @@ protected:
                     "INSERT INTO TRoom VALUES ('12', 'Vue sur mer'), ('14', NULL), ('L''Étable', NULL);"
                     "INSERT INTO TPeriod VALUES (0, 'Dupont', '12', '2024-07-01', '2024-07-10', "
                     "1000000, 4500000, 'Arrivée tardive');"));
-        Connection.SetConnectionString(TDataModuleQuimbel::ConnectionText());
-        Connection.Open();
+        Module = std::make_unique<TDataModuleQuimbel>();
     }
+
+    void TearDown() override { Module.reset(); }
+
+    TADOConnection& Db() { return Module->ADOConnection; }
 
     static void WriteFile(const QString& path, const QByteArray& bytes) {
         QFile file(path);
@@ -47,5 +51,5 @@ protected:
         return periods;
     }
 
-    TADOConnection Connection;
+    std::unique_ptr<TDataModuleQuimbel> Module;
 };

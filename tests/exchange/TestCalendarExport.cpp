@@ -63,7 +63,7 @@ protected:
 } // namespace
 
 TEST_F(CalendarExport, AnotherProgramReadsTheSameNights) {
-    const TExportResult result = ExportCalendars(Connection, QStringLiteral("publies"), false);
+    const TExportResult result = ExportCalendars(Db(), QStringLiteral("publies"), false);
     EXPECT_EQ(result.Calendars, 5);
     EXPECT_EQ(result.Written, 5);
     // Rooms named alike without regard to case share one calendar; nothing else is left in the folder.
@@ -95,23 +95,23 @@ TEST_F(CalendarExport, AnotherProgramReadsTheSameNights) {
 }
 
 TEST_F(CalendarExport, GuestNamesArePublishedOnlyWhenAsked) {
-    ExportCalendars(Connection, QStringLiteral("publies"), true, {QStringLiteral("l'Étable")});
+    ExportCalendars(Db(), QStringLiteral("publies"), true, {QStringLiteral("l'Étable")});
     EXPECT_EQ(FolderFiles(QStringLiteral("publies")), QStringList{QStringLiteral("L'Étable.ics")});
     EXPECT_TRUE(Bytes(QStringLiteral("publies/L'Étable.ics")).contains("SUMMARY:Le Goff\\, Hélène\r\n"));
 }
 
 TEST_F(CalendarExport, OnlyTheCalendarsWhoseEventsChangedAreWrittenAgain) {
-    ExportCalendars(Connection, QStringLiteral("publies"), false);
+    ExportCalendars(Db(), QStringLiteral("publies"), false);
     const QByteArray room12 = Bytes(QStringLiteral("publies/12.ics"));
     const QByteArray room14 = Bytes(QStringLiteral("publies/14.ics"));
     Clock::SetFixed(QDateTime(QDate(2024, 6, 16), QTime(8, 0)));
-    EXPECT_EQ(ExportCalendars(Connection, QStringLiteral("publies"), false).Written, 0);
+    EXPECT_EQ(ExportCalendars(Db(), QStringLiteral("publies"), false).Written, 0);
     EXPECT_EQ(Bytes(QStringLiteral("publies/12.ics")), room12);
 
     ExecSql(QStringLiteral("Quimbels.mdb"),
             QStringLiteral(
                 "INSERT INTO TPeriod VALUES (7, 'Martin', '14', '2024-09-01', '2024-09-02', 0, 0, NULL)"));
-    const TExportResult result = ExportCalendars(Connection, QStringLiteral("publies"), false);
+    const TExportResult result = ExportCalendars(Db(), QStringLiteral("publies"), false);
     EXPECT_EQ(result.Written, 1);
     EXPECT_EQ(Bytes(QStringLiteral("publies/12.ics")), room12);
     EXPECT_NE(Bytes(QStringLiteral("publies/14.ics")), room14);
@@ -130,7 +130,7 @@ TEST_F(CalendarExport, AFolderThatCannotTakeTheCalendarsIsReported) {
         if (folder == QLatin1String("publies") && root)
             continue; // root writes anywhere
         try {
-            ExportCalendars(Connection, folder, false);
+            ExportCalendars(Db(), folder, false);
             ADD_FAILURE() << "exported into " << folder.toStdString();
         } catch (const EFeedError& error) {
             EXPECT_TRUE(error.Text().startsWith(message)) << error.Text().toStdString();

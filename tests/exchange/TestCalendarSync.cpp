@@ -26,14 +26,14 @@ protected:
         const QString file = label + QStringLiteral("-") + room + QStringLiteral(".ics");
         WriteFile(file, PlatformFeeds::AllDayCalendar(events));
         bool known = false;
-        for (const TCalendarFeed& feed : CalendarFeeds(Connection))
+        for (const TCalendarFeed& feed : CalendarFeeds(Db()))
             known = known || (feed.Room == room && feed.Label == label);
         if (!known)
-            AddCalendarFeed(Connection, room, label, file);
+            AddCalendarFeed(Db(), room, label, file);
     }
 
     TSyncReport Sync() {
-        TSyncReport report = SynchronizeCalendars(Connection);
+        TSyncReport report = SynchronizeCalendars(*Module);
         Text = report.Text(QStringLiteral("CHAMBRE"));
         return report;
     }
@@ -214,7 +214,7 @@ TEST_F(CalendarSync, AnEventWhosePeriodWasDeletedIsImportedAgain) {
 TEST_F(CalendarSync, AFeedThatCannotBeReadChangesNothingOfItsPeriods) {
     TFeedServer server;
     server.Serve(QStringLiteral("/booking.ics"), PlatformFeeds::BookingCom());
-    AddCalendarFeed(Connection, QStringLiteral("14"), QStringLiteral("Booking.com"),
+    AddCalendarFeed(Db(), QStringLiteral("14"), QStringLiteral("Booking.com"),
                     server.Url(QStringLiteral("/booking.ics")));
     Feed({{"A", "20240715", "20240718", "Reserved"}});
     Sync();
@@ -272,7 +272,7 @@ TEST_F(CalendarSync, CancellingWhileReadingWritesNothing) {
         told << QStringLiteral("%1/%2 %3").arg(QString::number(step), QString::number(steps), what);
         return step < 1;
     };
-    const TSyncReport report = SynchronizeCalendars(Connection, options);
+    const TSyncReport report = SynchronizeCalendars(*Module, options);
     EXPECT_TRUE(report.Cancelled);
     EXPECT_EQ(told, (QStringList{QStringLiteral("0/3 Lecture du calendrier « Airbnb » (Gîte 12)..."),
                                  QStringLiteral("1/3 Lecture du calendrier « Abritel » (Gîte 14)...")}));
@@ -285,7 +285,7 @@ TEST_F(CalendarSync, CancellingWhileReadingWritesNothing) {
 TEST_F(CalendarSync, ACancelWhileAFeedDownloadsStopsWithoutWaitingForTheServer) {
     TFeedServer server;
     server.Hang(QStringLiteral("/lent.ics"));
-    AddCalendarFeed(Connection, QStringLiteral("12"), QStringLiteral("Airbnb"),
+    AddCalendarFeed(Db(), QStringLiteral("12"), QStringLiteral("Airbnb"),
                     server.Url(QStringLiteral("/lent.ics")));
     TSyncOptions options;
     options.Limits.TransferTimeoutMs = 60000;
@@ -293,7 +293,7 @@ TEST_F(CalendarSync, ACancelWhileAFeedDownloadsStopsWithoutWaitingForTheServer) 
     options.Progress = [&asked](int, int, const QString&) { return ++asked < 3; };
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(SynchronizeCalendars(Connection, options).Cancelled);
+    EXPECT_TRUE(SynchronizeCalendars(*Module, options).Cancelled);
     EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_EQ(server.Requests(), 1);
     EXPECT_EQ(Periods(QStringLiteral("12")), QStringList{Dupont});
@@ -304,8 +304,8 @@ TEST_F(CalendarSync, ADatabaseThatNeverUsedCalendarsStaysAsItWas) {
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
     const QString before = Shell(QStringLiteral("Quimbels.mdb"), tables);
     EXPECT_EQ(Sync().Text(QStringLiteral("CHAMBRE")), QStringLiteral("Aucun calendrier à importer.\n"));
-    EXPECT_EQ(CalendarExportSettings(Connection).Folder, QString());
-    EXPECT_THROW(RemoveCalendarFeed(Connection, QStringLiteral("12"), QStringLiteral("Airbnb")), EFeedError);
+    EXPECT_EQ(CalendarExportSettings(Db()).Folder, QString());
+    EXPECT_THROW(RemoveCalendarFeed(Db(), QStringLiteral("12"), QStringLiteral("Airbnb")), EFeedError);
     EXPECT_EQ(Shell(QStringLiteral("Quimbels.mdb"), tables), before);
     EXPECT_EQ(before, QStringLiteral("TClient\nTPeriod\nTRoom"));
     // The first feed brings the tables; the stock shell reads them.
@@ -322,10 +322,10 @@ TEST_F(CalendarSync, ADatabaseThatNeverUsedCalendarsStaysAsItWas) {
 
 TEST_F(CalendarSync, FeedsAreCheckedWhenAdded) {
     WriteFile(QStringLiteral("cal.ics"), PlatformFeeds::Airbnb());
-    AddCalendarFeed(Connection, QStringLiteral("12"), QStringLiteral("Airbnb"), QStringLiteral("cal.ics"));
+    AddCalendarFeed(Db(), QStringLiteral("12"), QStringLiteral("Airbnb"), QStringLiteral("cal.ics"));
     const auto failure = [this](const QString& room, const QString& label, const QString& source) {
         try {
-            AddCalendarFeed(Connection, room, label, source);
+            AddCalendarFeed(Db(), room, label, source);
         } catch (const EFeedError& error) {
             return error.Text();
         }
@@ -338,8 +338,8 @@ TEST_F(CalendarSync, FeedsAreCheckedWhenAdded) {
     EXPECT_EQ(failure(QStringLiteral("12"), QStringLiteral(" "), QStringLiteral("cal.ics")),
               QStringLiteral("Donnez un libellé au calendrier, par exemple « Airbnb »."));
     // The room is named as the room table names it.
-    const TCalendarFeed feed = AddCalendarFeed(Connection, QStringLiteral("l'Étable"),
-                                               QStringLiteral("Abritel"), QStringLiteral("cal.ics"));
+    const TCalendarFeed feed = AddCalendarFeed(Db(), QStringLiteral("l'Étable"), QStringLiteral("Abritel"),
+                                               QStringLiteral("cal.ics"));
     EXPECT_EQ(feed.Room, QStringLiteral("L'Étable"));
     EXPECT_EQ(feed.Source, QDir::current().absoluteFilePath(QStringLiteral("cal.ics")));
 }
@@ -350,9 +350,8 @@ TEST_F(CalendarSync, AnExportedCalendarImportedIntoAnEmptyRoomHoldsTheSameNights
                 "INSERT INTO TPeriod VALUES (1, 'Martin', '12', '2024-07-11', '2024-07-11', 0, 0, NULL);"
                 "INSERT INTO TPeriod VALUES (2, 'Le Goff', '12', '2024-12-30', '2025-01-02', 0, 0, NULL);"));
     QDir().mkdir(QStringLiteral("publies"));
-    ExportCalendars(Connection, QStringLiteral("publies"), false);
-    AddCalendarFeed(Connection, QStringLiteral("14"), QStringLiteral("Retour"),
-                    QStringLiteral("publies/12.ics"));
+    ExportCalendars(Db(), QStringLiteral("publies"), false);
+    AddCalendarFeed(Db(), QStringLiteral("14"), QStringLiteral("Retour"), QStringLiteral("publies/12.ics"));
     EXPECT_EQ(Sync().Count(TSyncOutcome::Imported), 3);
     const QString nights =
         QStringLiteral("SELECT DATEDEBUT, DATEFIN FROM TPeriod WHERE CHAMBRE = '%1' ORDER BY 1");
@@ -363,7 +362,7 @@ TEST_F(CalendarSync, AnExportedCalendarImportedIntoAnEmptyRoomHoldsTheSameNights
 
 TEST_F(CalendarSync, CalendarsPublishedAfterEachChangeFollowTheSynchronisation) {
     QDir().mkdir(QStringLiteral("publies"));
-    SaveCalendarExportSettings(Connection, {QStringLiteral("publies"), true, false});
+    SaveCalendarExportSettings(Db(), {QStringLiteral("publies"), true, false});
     Feed({{"A", "20240715", "20240718", "Reserved"}}, QStringLiteral("14"));
     const TSyncReport report = Sync();
     EXPECT_EQ(FolderFiles(QStringLiteral("publies")), QStringList{QStringLiteral("14.ics")});

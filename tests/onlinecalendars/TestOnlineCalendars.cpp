@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimeZone>
@@ -157,10 +156,20 @@ TEST_F(OnlineCalendars, FeedsAreAddedAndRemovedFromTheWindow) {
 TEST_F(OnlineCalendars, SynchronisingShowsTheReportAndThePeriodsInTheGrid) {
     TADOTable& periods = Module->ADOTablePeriod;
     ASSERT_EQ(periods.RecordCount(), 1);
+    QStringList steps;
+    Answers.OnProgress = [&steps](const TShownProgress& step) {
+        steps << QStringLiteral("%1 %2/%3 %4")
+                     .arg(step.Title, QString::number(step.Done), QString::number(step.Total), step.Text);
+        return true;
+    };
     WithWindow([&](TFormOnlineCalendars* window) {
         AddFeed(window, QStringLiteral("12"), QStringLiteral("Airbnb"), QStringLiteral("airbnb.ics"));
         EXPECT_TRUE(window->ButtonSync->isEnabled());
         window->ButtonSync->click();
+        EXPECT_EQ(steps,
+                  (QStringList{QStringLiteral("Synchronisation 0/2 Lecture du calendrier « Airbnb » (CHAMBRE "
+                                              "12)..."),
+                               QStringLiteral("Synchronisation 1/2 Enregistrement des périodes...")}));
         const QString report = window->MemoReport->toPlainText();
         EXPECT_TRUE(
             report.startsWith(QStringLiteral("CHAMBRE 12, calendrier « Airbnb » : 3 événements.\n"
@@ -168,13 +177,16 @@ TEST_F(OnlineCalendars, SynchronisingShowsTheReportAndThePeriodsInTheGrid) {
                                              "  refusée : du 08/07/2024 au 11/07/2024 recouvre la période de "
                                              "Dupont du 01/07/2024 au 10/07/2024\n")))
             << report.toStdString();
-        const QProgressDialog* progress = window->findChild<QProgressDialog*>();
-        EXPECT_TRUE(progress == nullptr || !progress->isVisible());
         // The period grid shows them at once, the stay that was current still current.
         EXPECT_EQ(periods.RecordCount(), 3);
         EXPECT_EQ(periods.FieldByName(QStringLiteral("NOM"))->AsString(), QStringLiteral("Dupont"));
         window->ButtonSync->click();
         EXPECT_TRUE(window->MemoReport->toPlainText().contains(QStringLiteral("Total : 0 importée,")));
+        // Cancelled in the progress dialog, it writes nothing and says so.
+        Answers.OnProgress = [](const TShownProgress&) { return false; };
+        window->ButtonSync->click();
+        EXPECT_EQ(window->MemoReport->toPlainText(),
+                  QStringLiteral("Synchronisation annulée : rien n'a été modifié.\n"));
     });
     EXPECT_EQ(Module->SmallestFreePeriodId(), 3);
 }
