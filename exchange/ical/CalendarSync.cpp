@@ -8,6 +8,7 @@
 #include "exchange/ical/FeedError.h"
 #include "exchange/ical/IcalReader.h"
 #include "platform/db/DateTimeText.h"
+#include "platform/db/TextBoundary.h"
 #include "platform/os/Clock.h"
 
 #include <QSet>
@@ -31,11 +32,11 @@ struct TFollowedEvent {
 
 TPeriodValues EventValues(const TCalendarFeed& feed, const TIcalEvent& event) {
     TPeriodValues values;
-    values.NOM = TextForColumn(feed.Label, 50);
+    values.NOM = LeftWholeCharacters(feed.Label, 50);
     values.CHAMBRE = feed.Room;
     values.DATEDEBUT = MakeDateTime(event.FirstDay);
     values.DATEFIN = MakeDateTime(event.LastDay);
-    values.NOTE = TextForColumn(event.Summary, 255);
+    values.NOTE = LeftWholeCharacters(event.Summary, 255);
     return values;
 }
 

@@ -11,8 +11,9 @@ class TDataModuleQuimbel;
 
 struct TSyncOptions {
     TFetchLimits Limits;
-    // Told before each feed is read, then before the periods are written; returning false cancels
-    // the synchronisation, which then writes nothing.
+    // Told before each feed is read (and every tenth of a second while it downloads), then before
+    // the periods are written; returning false cancels the synchronisation, which then writes
+    // nothing.
     std::function<bool(int step, int steps, const QString& what)> Progress;
     // The user's word for the rented unit, in the progress texts.
     QString RoomWord = QStringLiteral("CHAMBRE");
@@ -25,7 +26,7 @@ struct TSyncOptions {
 // - an event already imported moves its period, and updates its name and note, wherever nobody
 //   changed them since the import (a new date is refused like a new period when it overlaps);
 // - an event gone from the feed, or cancelled, removes its period if nobody changed it since the
-//   import; otherwise the period is kept.
+//   import; otherwise the period is kept, and reported this once.
 // A feed that cannot be read or is not a well-formed calendar changes nothing of its periods.
 // Running it again on the same feeds changes nothing. When the user asked for calendars published
 // after each change, those of the rooms that changed are published.

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/SqliteStatement.h"
+#include "platform/db/TextBoundary.h"
 
 #include <sqlite3.h>
 
@@ -73,13 +74,6 @@ QVariant DateValue(const QDateTime& value) {
 
 } // namespace
 
-QString TextForColumn(const QString& text, int size) {
-    if (text.size() <= size)
-        return text;
-    const qsizetype cut = text[size - 1].isHighSurrogate() ? size - 1 : size;
-    return text.left(cut);
-}
-
 void CreateCalendarTables(TADOConnection& connection) {
     AllOrNothing(connection, [&] { Execute(connection, CalendarSchemaSql()); });
 }
@@ -110,7 +104,7 @@ TCalendarFeed AddCalendarFeed(TADOConnection& connection, const QString& room, c
     }
     if (feed.Room.isEmpty())
         throw EFeedError(QStringLiteral("La chambre « %1 » n'existe pas.").arg(room));
-    feed.Label = TextForColumn(label.trimmed(), 50);
+    feed.Label = LeftWholeCharacters(label.trimmed(), 50);
     if (feed.Label.isEmpty())
         throw EFeedError(QStringLiteral("Donnez un libellé au calendrier, par exemple « Airbnb »."));
     feed.Source = NormalizedFeedSource(source);

@@ -67,7 +67,3 @@ void SaveCalendarExportSettings(TADOConnection& connection, const TCalendarExpor
 QHash<QString, TCalendarLink> CalendarLinks(TADOConnection& connection, qint64 feedId);
 void SaveCalendarLink(TADOConnection& connection, const TCalendarLink& link);
 void RemoveCalendarLink(TADOConnection& connection, qint64 feedId, const QString& uid);
-
-// A text cut to a column's size, never between the two halves of a character outside the basic
-// plane.
-QString TextForColumn(const QString& text, int size);

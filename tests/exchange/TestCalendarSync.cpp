@@ -386,3 +386,15 @@ TEST(CalendarSchema, ANewDatabaseMayHoldTheCalendarTablesFromTheStart) {
     EXPECT_EQ(Shell(QStringLiteral("Calendriers.mdb"), QStringLiteral("SELECT VALEUR FROM TCalendarSetting")),
               QStringLiteral("publies"));
 }
+
+TEST_F(CalendarSync, ALongSummaryIsCutAsTheNoteColumnCutsItAndItsPeriodStillGoesWithTheEvent) {
+    // The 255th character would split an accented letter from its accent.
+    const QString summary =
+        QString(254, QLatin1Char('a')) + QStringLiteral("e\u0301") + QString(40, QLatin1Char('b'));
+    Feed({{"A", "20240801", "20240803", summary}});
+    Sync();
+    EXPECT_EQ(Periods(QStringLiteral("12")).last(),
+              QStringLiteral("Airbnb 2024-08-01 2024-08-02 ") + QString(254, QLatin1Char('a')));
+    Feed({});
+    EXPECT_EQ(Lines(Sync()), QStringList{Line(TSyncOutcome::Removed, "2024-08-01", "2024-08-02")});
+}
