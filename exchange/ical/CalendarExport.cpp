@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -102,11 +105,21 @@ bool SameEvents(const QString& path, const QByteArray& text) {
     return IcalTextWithoutStamps(existing.readAll()) == IcalTextWithoutStamps(text);
 }
 
+// The calendars are copies of the database, written again whenever they differ from it: one lost
+// in a crash comes back at the next export. Each is replaced whole, so that no program ever reads
+// half of one, without waiting for the disk for each of a thousand rooms.
 void WriteWhole(const QString& path, const QByteArray& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw EFeedError(QStringLiteral("Le calendrier « %1 » n'a pas pu être écrit : %2.")
-                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QTemporaryFile file(QFileInfo(path).dir().filePath(QStringLiteral(".XXXXXX.ics.tmp")));
+    const auto failed = [&path](const QString& reason) {
+        return EFeedError(QStringLiteral("Le calendrier « %1 » n'a pas pu être écrit : %2.")
+                              .arg(QDir::toNativeSeparators(path), reason));
+    };
+    if (!file.open() || file.write(text) != text.size() || !file.flush())
+        throw failed(file.errorString());
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        throw failed(QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
 }
 
 } // namespace

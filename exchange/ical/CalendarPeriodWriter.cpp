@@ -49,18 +49,25 @@ void CopyInto(TAddPeriodData& period, const TPeriodValues& values) {
 } // namespace
 
 TCalendarPeriodWriter::TCalendarPeriodWriter(TDataModuleQuimbel& module)
-    : FModule(module), FTransaction(module.ADOConnection) {
+    : FModule(module), FTransaction(module.ADOConnection) {}
+
+void TCalendarPeriodWriter::Commit() {
+    FTransaction.Commit();
+    if (!FTableRead)
+        return;
+    if (const int row = RowOf(FModule.ADOTablePeriod, FCurrentId); row >= 0)
+        FModule.ADOTablePeriod.SetRecNo(row);
+}
+
+void TCalendarPeriodWriter::ReadTableAgain() {
+    if (FTableRead)
+        return;
+    FTableRead = true;
     TADOTable& periods = FModule.ADOTablePeriod;
     if (!periods.IsEmpty())
         FCurrentId = periods.ValueAt(periods.RecNo(), IdField(periods));
     periods.Close();
     periods.Open();
-}
-
-void TCalendarPeriodWriter::Commit() {
-    FTransaction.Commit();
-    if (const int row = RowOf(FModule.ADOTablePeriod, FCurrentId); row >= 0)
-        FModule.ADOTablePeriod.SetRecNo(row);
 }
 
 std::optional<TPeriodValues> TCalendarPeriodWriter::Read(qint32 id) {
@@ -101,6 +108,7 @@ std::optional<TStoredPeriod> TCalendarPeriodWriter::Overlapping(const QString& r
 }
 
 std::optional<TStoredPeriod> TCalendarPeriodWriter::Append(const TPeriodValues& values, qint32& id) {
+    ReadTableAgain();
     TAddPeriodData period;
     CopyInto(period, values);
     if (!TPeriodBooking(FModule).AddPeriod(period))
@@ -129,6 +137,7 @@ void TCalendarPeriodWriter::Remove(qint32 id) {
 }
 
 void TCalendarPeriodWriter::Locate(qint32 id) {
+    ReadTableAgain();
     const int row = RowOf(FModule.ADOTablePeriod, QVariant(qint64(id)));
     if (row < 0)
         throw EDatabaseError(QStringLiteral("La période %1 est introuvable.").arg(id));

@@ -24,8 +24,6 @@ struct TStoredPeriod {
 // were. A period is never written over another of its room.
 class TCalendarPeriodWriter {
 public:
-    // Reads the period table again inside the transaction, so that it holds every period of the
-    // file, those written by other programs included.
     explicit TCalendarPeriodWriter(TDataModuleQuimbel& module);
     TCalendarPeriodWriter(const TCalendarPeriodWriter&) = delete;
     TCalendarPeriodWriter& operator=(const TCalendarPeriodWriter&) = delete;
@@ -45,10 +43,15 @@ public:
     void Remove(qint32 id);
 
 private:
+    // Before the first write, reads the period table again inside the transaction, so that it
+    // holds every period of the file, those written by other programs included; a synchronisation
+    // that changes nothing does not pay for it.
+    void ReadTableAgain();
     // Makes the period current in the table.
     void Locate(qint32 id);
 
     TDataModuleQuimbel& FModule;
     TWriteTransaction FTransaction;
     QVariant FCurrentId;
+    bool FTableRead = false;
 };
