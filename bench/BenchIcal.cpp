@@ -9,6 +9,7 @@
 #include "bench/RawSqlite.h"
 #include "data/QuimbelDataModule.h"
 #include "exchange/ical/CalendarTables.h"
+#include "platform/db/DbEngine.h"
 #include "onlinecalendars/OnlineCalendarsDlg.h"
 
 #include <QDate>
@@ -18,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -45,14 +45,11 @@ QString WriteFeed(const QTemporaryDir& folder) {
     return path;
 }
 
-void Execute(TDataModuleQuimbel& module, const char* sql) {
-    sqlite3_exec(module.ADOConnection.Handle(), sql, nullptr, nullptr, nullptr);
-}
-
 // What a synchronisation imported, taken away again.
 void ForgetImport(TDataModuleQuimbel& module) {
-    Execute(module, "DELETE FROM TPeriod WHERE IDPERIODE IN (SELECT IDPERIODE FROM TCalendarLink);"
-                    "DELETE FROM TCalendarLink");
+    TDbEngine& engine = module.ADOConnection.Engine();
+    engine.Execute(QStringLiteral("DELETE FROM TPeriod WHERE IDPERIODE IN (SELECT IDPERIODE FROM TCalendarLink)"));
+    engine.Execute(QStringLiteral("DELETE FROM TCalendarLink"));
 }
 
 QStringList FilesIn(const QString& folder) {

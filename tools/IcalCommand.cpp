@@ -31,11 +31,12 @@ int Reported(QTextStream& out, QTextStream& err, const std::function<int()>& wor
     }
 }
 
-// Opens the database of the current folder for the work.
+// Opens the database of the current folder for the work: the server its Quimbels.conn names, or
+// its file.
 int OnDatabase(QTextStream& out, QTextStream& err, const std::function<int(TADOConnection&)>& work) {
     return Reported(out, err, [&] {
         TADOConnection connection;
-        connection.SetConnectionString(TDataModuleQuimbel::ConnectionText());
+        TDataModuleQuimbel::PointAtDatabase(connection);
         connection.Open();
         return work(connection);
     });

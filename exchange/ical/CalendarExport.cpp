@@ -4,8 +4,8 @@
 #include "exchange/ical/FeedError.h"
 #include "exchange/ical/IcalWriter.h"
 #include "platform/db/Connection.h"
-#include "platform/db/FieldTypes.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/DbEngine.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/os/Clock.h"
 
 #include <QDir>
@@ -30,6 +30,14 @@ QString NoCaseKey(const QString& name) {
     return key;
 }
 
+QString Text(TADOConnection& connection, const TDbStatement& row, int column) {
+    return connection.Engine().StoredFromRaw(row.ColumnValue(column), TFieldType::String).toString();
+}
+
+QDateTime Date(TADOConnection& connection, const TDbStatement& row, int column) {
+    return connection.Engine().StoredFromRaw(row.ColumnValue(column), TFieldType::DateTime).toDateTime();
+}
+
 struct TRoomCalendar {
     QString Room;
     QString FileName;
@@ -39,12 +47,13 @@ struct TRoomCalendar {
 } // namespace
 
 QStringList CalendarRooms(TADOConnection& connection) {
-    TSqliteStatement& read = connection.CachedStatement(QStringLiteral(
-        "SELECT CHAMBRE FROM TRoom WHERE CHAMBRE <> '' ORDER BY CHAMBRE COLLATE NOCASE, rowid"));
+    TDbStatement& read = connection.CachedStatement(
+        QStringLiteral("SELECT \"CHAMBRE\" FROM \"TRoom\" WHERE \"CHAMBRE\" <> '' ORDER BY %1, rowid")
+            .arg(connection.Dialect().NoCaseKey(QStringLiteral("\"CHAMBRE\""))));
     QStringList rooms;
     QSet<QString> seen;
     while (read.Step()) {
-        const QString room = read.ColumnValue(0).toString();
+        const QString room = Text(connection, read, 0);
         if (!seen.contains(NoCaseKey(room))) {
             seen.insert(NoCaseKey(room));
             rooms << room;
@@ -56,45 +65,47 @@ QStringList CalendarRooms(TADOConnection& connection) {
 
 namespace {
 
-void AddPeriod(TRoomCalendar& calendar, const TSqliteStatement& row, int firstColumn, bool guestNames) {
-    const QDateTime first =
-        StoredFromSqlite(row.ColumnValue(firstColumn + 1), TFieldType::DateTime).toDateTime();
-    const QDateTime last =
-        StoredFromSqlite(row.ColumnValue(firstColumn + 2), TFieldType::DateTime).toDateTime();
+void AddPeriod(TADOConnection& connection, TRoomCalendar& calendar, const TDbStatement& row, int firstColumn,
+               bool guestNames) {
+    const QDateTime first = Date(connection, row, firstColumn + 1);
+    const QDateTime last = Date(connection, row, firstColumn + 2);
     // A row that another program left without dates, or ending before it starts, holds no night.
     if (!first.isValid() || !last.isValid() || last.date() < first.date())
         return;
-    const QString name = row.ColumnValue(firstColumn + 3).toString().trimmed();
+    const QString name = Text(connection, row, firstColumn + 3).trimmed();
     calendar.Periods.append({static_cast<qint32>(row.ColumnInteger(firstColumn)), first.date(), last.date(),
                              guestNames && !name.isEmpty() ? name : BookedSummary});
 }
 
 void ReadAllPeriods(TADOConnection& connection, QHash<QString, TRoomCalendar*>& byKey, bool guestNames) {
     // In the period index's order, so that the rows come room by room without a sort.
-    TSqliteStatement& read = connection.CachedStatement(
-        QStringLiteral("SELECT CHAMBRE, IDPERIODE, DATEDEBUT, DATEFIN, NOM FROM TPeriod "
-                       "ORDER BY CHAMBRE COLLATE NOCASE, DATEDEBUT"));
+    TDbStatement& read = connection.CachedStatement(
+        QStringLiteral("SELECT \"CHAMBRE\", \"IDPERIODE\", \"DATEDEBUT\", \"DATEFIN\", \"NOM\" FROM \"TPeriod\" "
+                       "ORDER BY %1, \"DATEDEBUT\"")
+            .arg(connection.Dialect().NoCaseKey(QStringLiteral("\"CHAMBRE\""))));
     QString lastRoom;
     TRoomCalendar* calendar = nullptr;
     while (read.Step()) {
-        const QString room = read.ColumnValue(0).toString();
+        const QString room = Text(connection, read, 0);
         if (room != lastRoom || calendar == nullptr) {
             lastRoom = room;
             calendar = byKey.value(NoCaseKey(room));
         }
         if (calendar != nullptr)
-            AddPeriod(*calendar, read, 1, guestNames);
+            AddPeriod(connection, *calendar, read, 1, guestNames);
     }
     read.Reset();
 }
 
 void ReadRoomPeriods(TADOConnection& connection, TRoomCalendar& calendar, bool guestNames) {
-    TSqliteStatement& read = connection.CachedStatement(QStringLiteral(
-        "SELECT IDPERIODE, DATEDEBUT, DATEFIN, NOM FROM TPeriod WHERE CHAMBRE = ? COLLATE NOCASE "
-        "ORDER BY DATEDEBUT"));
+    TDbStatement& read = connection.CachedStatement(
+        QStringLiteral("SELECT \"IDPERIODE\", \"DATEDEBUT\", \"DATEFIN\", \"NOM\" FROM \"TPeriod\" WHERE %1 "
+                       "ORDER BY \"DATEDEBUT\"")
+            .arg(connection.Dialect().NoCaseComparison(QStringLiteral("\"CHAMBRE\""), QStringLiteral("="),
+                                                       QStringLiteral("?"), true)));
     read.Bind(1, calendar.Room);
     while (read.Step())
-        AddPeriod(calendar, read, 0, guestNames);
+        AddPeriod(connection, calendar, read, 0, guestNames);
     read.Reset();
 }
 

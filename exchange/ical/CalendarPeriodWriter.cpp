@@ -6,21 +6,25 @@
 #include "data/QuimbelDataModule.h"
 #include "platform/Error.h"
 #include "platform/db/Currency.h"
-#include "platform/db/FieldTypes.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/DbEngine.h"
+#include "platform/db/SqlDialect.h"
 
 namespace {
 
-QVariant DateValue(const QDateTime& value) {
-    return SqliteFromStored(value, TFieldType::DateTime);
+QVariant StoredOf(TADOConnection& connection, const TDbStatement& statement, int column, TFieldType type) {
+    return connection.Engine().StoredFromRaw(statement.ColumnValue(column), type);
 }
 
-QDateTime DateOf(const TSqliteStatement& statement, int column) {
-    return StoredFromSqlite(statement.ColumnValue(column), TFieldType::DateTime).toDateTime();
+QString TextOf(TADOConnection& connection, const TDbStatement& statement, int column) {
+    return StoredOf(connection, statement, column, TFieldType::String).toString();
 }
 
-qint64 AmountOf(const TSqliteStatement& statement, int column) {
-    return StoredFromSqlite(statement.ColumnValue(column), TFieldType::Currency).toLongLong();
+QDateTime DateOf(TADOConnection& connection, const TDbStatement& statement, int column) {
+    return StoredOf(connection, statement, column, TFieldType::DateTime).toDateTime();
+}
+
+qint64 AmountOf(TADOConnection& connection, const TDbStatement& statement, int column) {
+    return StoredOf(connection, statement, column, TFieldType::Currency).toLongLong();
 }
 
 int IdField(const TDataSet& periods) {
@@ -71,18 +75,17 @@ void TCalendarPeriodWriter::ReadTableAgain() {
 }
 
 std::optional<TPeriodValues> TCalendarPeriodWriter::Read(qint32 id) {
-    TSqliteStatement& read = FModule.ADOConnection.CachedStatement(QStringLiteral(
-        "SELECT NOM, CHAMBRE, DATEDEBUT, DATEFIN, ACCOMPTE, TARIF, NOTE FROM TPeriod WHERE IDPERIODE = ?"));
+    TADOConnection& connection = FModule.ADOConnection;
+    TDbStatement& read = connection.CachedStatement(
+        QStringLiteral("SELECT \"NOM\", \"CHAMBRE\", \"DATEDEBUT\", \"DATEFIN\", \"ACCOMPTE\", \"TARIF\", "
+                       "\"NOTE\" FROM \"TPeriod\" WHERE \"IDPERIODE\" = ?"));
     read.Bind(1, id);
     std::optional<TPeriodValues> values;
     if (read.Step())
-        values = TPeriodValues{read.ColumnValue(0).toString(),
-                               read.ColumnValue(1).toString(),
-                               DateOf(read, 2),
-                               DateOf(read, 3),
-                               AmountOf(read, 4),
-                               AmountOf(read, 5),
-                               read.ColumnValue(6).toString()};
+        values = TPeriodValues{TextOf(connection, read, 0),     TextOf(connection, read, 1),
+                               DateOf(connection, read, 2),     DateOf(connection, read, 3),
+                               AmountOf(connection, read, 4),   AmountOf(connection, read, 5),
+                               TextOf(connection, read, 6)};
     read.Reset();
     return values;
 }
@@ -92,17 +95,24 @@ std::optional<TStoredPeriod> TCalendarPeriodWriter::Overlapping(const QString& r
     // Names the period the booking path refused. Dates are ISO text, to the second when a time was
     // stored: a period that starts before the day after the last one, and ends on or after the
     // first, shares a day with them. The room and the start are the period index's own order.
-    TSqliteStatement& overlap = FModule.ADOConnection.CachedStatement(QStringLiteral(
-        "SELECT IDPERIODE, NOM, DATEDEBUT, DATEFIN FROM TPeriod WHERE CHAMBRE = ? COLLATE NOCASE "
-        "AND DATEDEBUT < ? AND DATEFIN >= ? AND IDPERIODE IS NOT ? ORDER BY DATEDEBUT LIMIT 1"));
+    TADOConnection& connection = FModule.ADOConnection;
+    const TSqlDialect& dialect = connection.Dialect();
+    TDbStatement& overlap = connection.CachedStatement(
+        QStringLiteral("SELECT \"IDPERIODE\", \"NOM\", \"DATEDEBUT\", \"DATEFIN\" FROM \"TPeriod\" WHERE %1 "
+                       "AND \"DATEDEBUT\" < ? AND \"DATEFIN\" >= ? AND NOT (%2) ORDER BY \"DATEDEBUT\" LIMIT 1")
+            .arg(dialect.NoCaseComparison(QStringLiteral("\"CHAMBRE\""), QStringLiteral("="), QStringLiteral("?"),
+                                          true),
+                 dialect.SameAs(QStringLiteral("\"IDPERIODE\""))));
+    const TDbEngine& engine = connection.Engine();
     overlap.Bind(1, room);
-    overlap.Bind(2, DateValue(QDateTime(last.date().addDays(1), QTime(0, 0), Qt::UTC)));
-    overlap.Bind(3, DateValue(QDateTime(first.date(), QTime(0, 0), Qt::UTC)));
+    overlap.Bind(2, engine.RawFromStored(QDateTime(last.date().addDays(1), QTime(0, 0), Qt::UTC),
+                                         TFieldType::DateTime));
+    overlap.Bind(3, engine.RawFromStored(QDateTime(first.date(), QTime(0, 0), Qt::UTC), TFieldType::DateTime));
     overlap.Bind(4, excluded);
     std::optional<TStoredPeriod> found;
     if (overlap.Step())
-        found = TStoredPeriod{static_cast<qint32>(overlap.ColumnInteger(0)),
-                              overlap.ColumnValue(1).toString(), DateOf(overlap, 2), DateOf(overlap, 3)};
+        found = TStoredPeriod{static_cast<qint32>(overlap.ColumnInteger(0)), TextOf(connection, overlap, 1),
+                              DateOf(connection, overlap, 2), DateOf(connection, overlap, 3)};
     overlap.Reset();
     return found;
 }

@@ -2,14 +2,15 @@
 #include "exchange/ical/CalendarTables.h"
 
 #include "data/Schema.h"
+#include "data/ServerSchema.h"
 #include "exchange/ical/FeedError.h"
 #include "exchange/ical/FeedFetcher.h"
 #include "platform/db/Connection.h"
-#include "platform/db/FieldTypes.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/DbEngine.h"
+#include "platform/db/PgEngine.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/TextBoundary.h"
-
-#include <sqlite3.h>
+#include "platform/db/Transaction.h"
 
 namespace {
 
@@ -18,75 +19,76 @@ const QString AfterChangeSetting = QStringLiteral("ExportApresModification");
 const QString GuestNamesSetting = QStringLiteral("NomsDesClients");
 
 bool HasTable(TADOConnection& connection, const QString& table) {
-    TSqliteStatement& exists = connection.CachedStatement(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
-    exists.Bind(1, table);
-    const bool found = exists.Step();
-    exists.Reset();
-    return found;
+    return !connection.Engine().TableColumns(table).isEmpty();
 }
 
-void Execute(TADOConnection& connection, const QString& sql) {
-    sqlite3* db = connection.Handle();
-    const int code = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK)
-        ThrowSqliteError(db, code);
+QString Text(TADOConnection& connection, const TDbStatement& statement, int column) {
+    return connection.Engine().StoredFromRaw(statement.ColumnValue(column), TFieldType::String).toString();
 }
 
-// Runs a change of several statements whole or not at all, inside a transaction already open too.
-template <typename Work> void AllOrNothing(TADOConnection& connection, Work work) {
-    Execute(connection, QStringLiteral("SAVEPOINT CalendarTables"));
-    try {
-        work();
-    } catch (...) {
-        sqlite3_exec(connection.Handle(), "ROLLBACK TO CalendarTables; RELEASE CalendarTables", nullptr,
-                     nullptr, nullptr);
-        throw;
-    }
-    Execute(connection, QStringLiteral("RELEASE CalendarTables"));
+QVariant Stored(TADOConnection& connection, const TDbStatement& statement, int column, TFieldType type) {
+    return connection.Engine().StoredFromRaw(statement.ColumnValue(column), type);
 }
 
-QString Text(const TSqliteStatement& statement, int column) {
-    return statement.ColumnValue(column).toString();
+QVariant Raw(TADOConnection& connection, const QVariant& stored, TFieldType type) {
+    return connection.Engine().RawFromStored(stored, type);
+}
+
+// A room and a label, told apart without case as the feed table's unique index tells them.
+QString SameRoomAndLabel(TADOConnection& connection) {
+    const TSqlDialect& dialect = connection.Dialect();
+    return dialect.NoCaseComparison(QStringLiteral("\"CHAMBRE\""), QStringLiteral("="), QStringLiteral("?"), true) +
+           QStringLiteral(" AND ") +
+           dialect.NoCaseComparison(QStringLiteral("\"LIBELLE\""), QStringLiteral("="), QStringLiteral("?"), true);
+}
+
+void Run(TDbStatement& statement) {
+    statement.Step();
+    statement.Reset();
 }
 
 QString Setting(TADOConnection& connection, const QString& name) {
-    TSqliteStatement& read =
-        connection.CachedStatement(QStringLiteral("SELECT VALEUR FROM TCalendarSetting WHERE NOM = ?"));
+    TDbStatement& read = connection.CachedStatement(
+        QStringLiteral("SELECT \"VALEUR\" FROM \"TCalendarSetting\" WHERE \"NOM\" = ?"));
     read.Bind(1, name);
-    const QString value = read.Step() ? Text(read, 0) : QString();
+    const QString value = read.Step() ? Text(connection, read, 0) : QString();
     read.Reset();
     return value;
 }
 
 void SaveSetting(TADOConnection& connection, const QString& name, const QString& value) {
-    TSqliteStatement& write = connection.CachedStatement(
-        QStringLiteral("INSERT OR REPLACE INTO TCalendarSetting (NOM, VALEUR) VALUES (?, ?)"));
+    TDbStatement& write = connection.CachedStatement(
+        QStringLiteral("INSERT INTO \"TCalendarSetting\" (\"NOM\", \"VALEUR\") VALUES (?, ?) "
+                       "ON CONFLICT (\"NOM\") DO UPDATE SET \"VALEUR\" = excluded.\"VALEUR\""));
     write.Bind(1, name);
     write.Bind(2, value);
-    write.Step();
-    write.Reset();
-}
-
-QVariant DateValue(const QDateTime& value) {
-    return SqliteFromStored(value, TFieldType::DateTime);
+    Run(write);
 }
 
 } // namespace
 
 void CreateCalendarTables(TADOConnection& connection) {
-    AllOrNothing(connection, [&] { Execute(connection, CalendarSchemaSql()); });
+    const bool onServer = dynamic_cast<TPgEngine*>(&connection.Engine()) != nullptr;
+    TWriteTransaction transaction(connection);
+    // One statement at a time: the file's engine runs no more at once.
+    const QString schema = onServer ? ServerCalendarSchemaSql() : CalendarSchemaSql();
+    for (const QString& statement : schema.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        connection.Engine().Execute(statement);
+    transaction.Commit();
 }
 
 QList<TCalendarFeed> CalendarFeeds(TADOConnection& connection) {
     QList<TCalendarFeed> feeds;
     if (!HasTable(connection, QStringLiteral("TCalendarFeed")))
         return feeds;
-    TSqliteStatement& read = connection.CachedStatement(
-        QStringLiteral("SELECT IDFLUX, CHAMBRE, LIBELLE, SOURCE FROM TCalendarFeed "
-                       "ORDER BY CHAMBRE COLLATE NOCASE, LIBELLE COLLATE NOCASE, IDFLUX"));
+    const TSqlDialect& dialect = connection.Dialect();
+    TDbStatement& read = connection.CachedStatement(
+        QStringLiteral("SELECT \"IDFLUX\", \"CHAMBRE\", \"LIBELLE\", \"SOURCE\" FROM \"TCalendarFeed\" "
+                       "ORDER BY %1, %2, \"IDFLUX\"")
+            .arg(dialect.NoCaseKey(QStringLiteral("\"CHAMBRE\"")), dialect.NoCaseKey(QStringLiteral("\"LIBELLE\""))));
     while (read.Step())
-        feeds.append({read.ColumnInteger(0), Text(read, 1), Text(read, 2), Text(read, 3)});
+        feeds.append({read.ColumnInteger(0), Text(connection, read, 1), Text(connection, read, 2),
+                      Text(connection, read, 3)});
     read.Reset();
     return feeds;
 }
@@ -95,11 +97,13 @@ TCalendarFeed AddCalendarFeed(TADOConnection& connection, const QString& room, c
                               const QString& source) {
     TCalendarFeed feed;
     {
-        TSqliteStatement& rooms = connection.CachedStatement(
-            QStringLiteral("SELECT CHAMBRE FROM TRoom WHERE CHAMBRE = ? COLLATE NOCASE"));
+        TDbStatement& rooms = connection.CachedStatement(
+            QStringLiteral("SELECT \"CHAMBRE\" FROM \"TRoom\" WHERE ") +
+            connection.Dialect().NoCaseComparison(QStringLiteral("\"CHAMBRE\""), QStringLiteral("="),
+                                                  QStringLiteral("?"), true));
         rooms.Bind(1, room);
         if (!room.isEmpty() && rooms.Step())
-            feed.Room = Text(rooms, 0);
+            feed.Room = Text(connection, rooms, 0);
         rooms.Reset();
     }
     if (feed.Room.isEmpty())
@@ -110,8 +114,8 @@ TCalendarFeed AddCalendarFeed(TADOConnection& connection, const QString& room, c
     feed.Source = NormalizedFeedSource(source);
 
     CreateCalendarTables(connection);
-    TSqliteStatement& existing = connection.CachedStatement(QStringLiteral(
-        "SELECT 1 FROM TCalendarFeed WHERE CHAMBRE = ? COLLATE NOCASE AND LIBELLE = ? COLLATE NOCASE"));
+    TDbStatement& existing = connection.CachedStatement(QStringLiteral("SELECT 1 FROM \"TCalendarFeed\" WHERE ") +
+                                                        SameRoomAndLabel(connection));
     existing.Bind(1, feed.Room);
     existing.Bind(2, feed.Label);
     const bool taken = existing.Step();
@@ -119,23 +123,23 @@ TCalendarFeed AddCalendarFeed(TADOConnection& connection, const QString& room, c
     if (taken)
         throw EFeedError(
             QStringLiteral("La chambre « %1 » a déjà un calendrier « %2 ».").arg(feed.Room, feed.Label));
-    TSqliteStatement& insert = connection.CachedStatement(
-        QStringLiteral("INSERT INTO TCalendarFeed (CHAMBRE, LIBELLE, SOURCE) VALUES (?, ?, ?)"));
+    TDbStatement& insert = connection.CachedStatement(
+        QStringLiteral("INSERT INTO \"TCalendarFeed\" (\"CHAMBRE\", \"LIBELLE\", \"SOURCE\") VALUES (?, ?, ?) "
+                       "RETURNING \"IDFLUX\""));
     insert.Bind(1, feed.Room);
     insert.Bind(2, feed.Label);
     insert.Bind(3, feed.Source);
-    insert.Step();
+    if (insert.Step())
+        feed.Id = insert.ColumnInteger(0);
     insert.Reset();
-    feed.Id = sqlite3_last_insert_rowid(connection.Handle());
     return feed;
 }
 
 void RemoveCalendarFeed(TADOConnection& connection, const QString& room, const QString& label) {
     qint64 feedId = -1;
     if (HasTable(connection, QStringLiteral("TCalendarFeed"))) {
-        TSqliteStatement& find =
-            connection.CachedStatement(QStringLiteral("SELECT IDFLUX FROM TCalendarFeed WHERE CHAMBRE = ? "
-                                                      "COLLATE NOCASE AND LIBELLE = ? COLLATE NOCASE"));
+        TDbStatement& find = connection.CachedStatement(
+            QStringLiteral("SELECT \"IDFLUX\" FROM \"TCalendarFeed\" WHERE ") + SameRoomAndLabel(connection));
         find.Bind(1, room);
         find.Bind(2, label.trimmed());
         if (find.Step())
@@ -145,15 +149,14 @@ void RemoveCalendarFeed(TADOConnection& connection, const QString& room, const Q
     if (feedId < 0)
         throw EFeedError(QStringLiteral("La chambre « %1 » n'a pas de calendrier « %2 ».").arg(room, label));
     CreateCalendarTables(connection);
-    AllOrNothing(connection, [&] {
-        for (const QString& sql : {QStringLiteral("DELETE FROM TCalendarLink WHERE IDFLUX = ?"),
-                                   QStringLiteral("DELETE FROM TCalendarFeed WHERE IDFLUX = ?")}) {
-            TSqliteStatement& remove = connection.CachedStatement(sql);
-            remove.Bind(1, feedId);
-            remove.Step();
-            remove.Reset();
-        }
-    });
+    TWriteTransaction transaction(connection);
+    for (const QString& sql : {QStringLiteral("DELETE FROM \"TCalendarLink\" WHERE \"IDFLUX\" = ?"),
+                               QStringLiteral("DELETE FROM \"TCalendarFeed\" WHERE \"IDFLUX\" = ?")}) {
+        TDbStatement& remove = connection.CachedStatement(sql);
+        remove.Bind(1, feedId);
+        Run(remove);
+    }
+    transaction.Commit();
 }
 
 TCalendarExportSettings CalendarExportSettings(TADOConnection& connection) {
@@ -168,35 +171,33 @@ TCalendarExportSettings CalendarExportSettings(TADOConnection& connection) {
 
 void SaveCalendarExportSettings(TADOConnection& connection, const TCalendarExportSettings& settings) {
     CreateCalendarTables(connection);
-    AllOrNothing(connection, [&] {
-        SaveSetting(connection, FolderSetting, settings.Folder);
-        SaveSetting(connection, AfterChangeSetting,
-                    settings.AfterEachChange ? QStringLiteral("1") : QStringLiteral("0"));
-        SaveSetting(connection, GuestNamesSetting,
-                    settings.GuestNames ? QStringLiteral("1") : QStringLiteral("0"));
-    });
+    TWriteTransaction transaction(connection);
+    SaveSetting(connection, FolderSetting, settings.Folder);
+    SaveSetting(connection, AfterChangeSetting, settings.AfterEachChange ? QStringLiteral("1") : QStringLiteral("0"));
+    SaveSetting(connection, GuestNamesSetting, settings.GuestNames ? QStringLiteral("1") : QStringLiteral("0"));
+    transaction.Commit();
 }
 
 QHash<QString, TCalendarLink> CalendarLinks(TADOConnection& connection, qint64 feedId) {
     QHash<QString, TCalendarLink> links;
     if (!HasTable(connection, QStringLiteral("TCalendarLink")))
         return links;
-    TSqliteStatement& read = connection.CachedStatement(
-        QStringLiteral("SELECT UID, IDPERIODE, NOM, CHAMBRE, DATEDEBUT, DATEFIN, ACCOMPTE, TARIF, NOTE "
-                       "FROM TCalendarLink WHERE IDFLUX = ?"));
+    TDbStatement& read = connection.CachedStatement(
+        QStringLiteral("SELECT \"UID\", \"IDPERIODE\", \"NOM\", \"CHAMBRE\", \"DATEDEBUT\", \"DATEFIN\", "
+                       "\"ACCOMPTE\", \"TARIF\", \"NOTE\" FROM \"TCalendarLink\" WHERE \"IDFLUX\" = ?"));
     read.Bind(1, feedId);
     while (read.Step()) {
         TCalendarLink link;
         link.FeedId = feedId;
-        link.Uid = Text(read, 0);
+        link.Uid = Text(connection, read, 0);
         link.PeriodId = static_cast<qint32>(read.ColumnInteger(1));
-        link.Imported = {Text(read, 2),
-                         Text(read, 3),
-                         StoredFromSqlite(read.ColumnValue(4), TFieldType::DateTime).toDateTime(),
-                         StoredFromSqlite(read.ColumnValue(5), TFieldType::DateTime).toDateTime(),
-                         StoredFromSqlite(read.ColumnValue(6), TFieldType::Currency).toLongLong(),
-                         StoredFromSqlite(read.ColumnValue(7), TFieldType::Currency).toLongLong(),
-                         Text(read, 8)};
+        link.Imported = {Text(connection, read, 2),
+                         Text(connection, read, 3),
+                         Stored(connection, read, 4, TFieldType::DateTime).toDateTime(),
+                         Stored(connection, read, 5, TFieldType::DateTime).toDateTime(),
+                         Stored(connection, read, 6, TFieldType::Currency).toLongLong(),
+                         Stored(connection, read, 7, TFieldType::Currency).toLongLong(),
+                         Text(connection, read, 8)};
         links.insert(link.Uid, link);
     }
     read.Reset();
@@ -204,29 +205,31 @@ QHash<QString, TCalendarLink> CalendarLinks(TADOConnection& connection, qint64 f
 }
 
 void SaveCalendarLink(TADOConnection& connection, const TCalendarLink& link) {
-    TSqliteStatement& write = connection.CachedStatement(QStringLiteral(
-        "INSERT OR REPLACE INTO TCalendarLink (IDFLUX, UID, IDPERIODE, NOM, CHAMBRE, DATEDEBUT, "
-        "DATEFIN, ACCOMPTE, TARIF, NOTE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    TDbStatement& write = connection.CachedStatement(QStringLiteral(
+        "INSERT INTO \"TCalendarLink\" (\"IDFLUX\", \"UID\", \"IDPERIODE\", \"NOM\", \"CHAMBRE\", "
+        "\"DATEDEBUT\", \"DATEFIN\", \"ACCOMPTE\", \"TARIF\", \"NOTE\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (\"IDFLUX\", \"UID\") DO UPDATE SET \"IDPERIODE\" = excluded.\"IDPERIODE\", "
+        "\"NOM\" = excluded.\"NOM\", \"CHAMBRE\" = excluded.\"CHAMBRE\", \"DATEDEBUT\" = excluded.\"DATEDEBUT\", "
+        "\"DATEFIN\" = excluded.\"DATEFIN\", \"ACCOMPTE\" = excluded.\"ACCOMPTE\", "
+        "\"TARIF\" = excluded.\"TARIF\", \"NOTE\" = excluded.\"NOTE\""));
     const TPeriodValues& values = link.Imported;
     write.Bind(1, link.FeedId);
     write.Bind(2, link.Uid);
     write.Bind(3, link.PeriodId);
     write.Bind(4, values.NOM);
     write.Bind(5, values.CHAMBRE);
-    write.Bind(6, DateValue(values.DATEDEBUT));
-    write.Bind(7, DateValue(values.DATEFIN));
-    write.Bind(8, values.ACCOMPTE);
-    write.Bind(9, values.TARIF);
+    write.Bind(6, Raw(connection, values.DATEDEBUT, TFieldType::DateTime));
+    write.Bind(7, Raw(connection, values.DATEFIN, TFieldType::DateTime));
+    write.Bind(8, Raw(connection, values.ACCOMPTE, TFieldType::Currency));
+    write.Bind(9, Raw(connection, values.TARIF, TFieldType::Currency));
     write.Bind(10, values.NOTE);
-    write.Step();
-    write.Reset();
+    Run(write);
 }
 
 void RemoveCalendarLink(TADOConnection& connection, qint64 feedId, const QString& uid) {
-    TSqliteStatement& remove =
-        connection.CachedStatement(QStringLiteral("DELETE FROM TCalendarLink WHERE IDFLUX = ? AND UID = ?"));
+    TDbStatement& remove = connection.CachedStatement(
+        QStringLiteral("DELETE FROM \"TCalendarLink\" WHERE \"IDFLUX\" = ? AND \"UID\" = ?"));
     remove.Bind(1, feedId);
     remove.Bind(2, uid);
-    remove.Step();
-    remove.Reset();
+    Run(remove);
 }

@@ -14,6 +14,10 @@ QString TSqliteDialect::NoCaseLike(const QString& column, bool negated) const {
            QStringLiteral("? ESCAPE '\\')");
 }
 
+QString TSqliteDialect::NoCaseKey(const QString& column) const {
+    return column + QStringLiteral(" COLLATE NOCASE");
+}
+
 QString TSqliteDialect::SameAs(const QString& column) const {
     return column + QStringLiteral(" IS ?");
 }
@@ -66,6 +70,8 @@ QString TPgDialect::NoCaseLike(const QString& column, bool negated) const {
            (negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) +
            QStringLiteral("quimbels_nocase(?) ESCAPE '\\')");
 }
+
+QString TPgDialect::NoCaseKey(const QString& column) const { return Folded(column); }
 
 QString TPgDialect::SameAs(const QString& column) const {
     return column + QStringLiteral(" IS NOT DISTINCT FROM ?");

@@ -19,6 +19,9 @@ public:
                                      bool textColumn) const = 0;
     // A LIKE with a pattern parameter escaped by a backslash, without case as above.
     virtual QString NoCaseLike(const QString& column, bool negated) const = 0;
+    // An ORDER BY term that puts names equal without case together, in the order of the
+    // indexes on names.
+    virtual QString NoCaseKey(const QString& column) const = 0;
     // True when the column holds the parameter's value, nulls included.
     virtual QString SameAs(const QString& column) const = 0;
     // An ORDER BY term: texts in the order of their characters' codes, as SQLite orders them.
@@ -33,6 +36,7 @@ public:
     QString NoCaseComparison(const QString& left, const QString& op, const QString& right,
                              bool textColumn) const override;
     QString NoCaseLike(const QString& column, bool negated) const override;
+    QString NoCaseKey(const QString& column) const override;
     QString SameAs(const QString& column) const override;
     QString OrderTerm(const QString& column, bool textColumn) const override;
     bool RowKeyIsColumn() const override { return false; }
@@ -47,6 +51,7 @@ public:
     QString NoCaseComparison(const QString& left, const QString& op, const QString& right,
                              bool textColumn) const override;
     QString NoCaseLike(const QString& column, bool negated) const override;
+    QString NoCaseKey(const QString& column) const override;
     QString SameAs(const QString& column) const override;
     QString OrderTerm(const QString& column, bool textColumn) const override;
     bool RowKeyIsColumn() const override { return true; }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandOutput.h"
+#include "EngineFixture.h"
+#include "ServerFixture.h"
 #include "SqlFixture.h"
 
 #include "platform/os/Clock.h"
@@ -144,4 +146,27 @@ TEST_F(IcalCommand, WrongUsageShowsTheReason) {
     }
     EXPECT_TRUE(
         Admin({QStringLiteral("--help")}).Out.contains(QStringLiteral("ical feed add CHAMBRE LIBELLÉ")));
+}
+
+TEST(IcalCommandOnServer, AFolderWhoseConnectionFileNamesAServerIsSynchronisedOnTheServer) {
+    std::unique_ptr<TTestDatabase> db;
+    if (const std::string why = MakeTestDatabase(TEngineKind::Server, db); !why.empty()) {
+        if (ServerRequired())
+            FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    Clock::SetFixed(QDateTime(QDate(2024, 6, 15), QTime(11, 30)));
+    db->Exec(QStringLiteral("INSERT INTO TRoom (CHAMBRE) VALUES ('12');"
+                            "INSERT INTO TPeriod (IDPERIODE, NOM, CHAMBRE, DATEDEBUT, DATEFIN) VALUES "
+                            "(0, 'Dupont', '12', '2024-07-01', '2024-07-10')"));
+    WriteFile(QStringLiteral("airbnb.ics"), ThreeBookings);
+    // A file beside the connection file is left alone.
+    CreateQuimbelsDatabase();
+    EXPECT_EQ(Admin(Ical("feed add 12 Airbnb airbnb.ics")).ExitCode, AdminDone);
+    const TCommandOutput synced = Admin(Ical("sync"));
+    EXPECT_EQ(synced.ExitCode, AdminDone) << synced.Err.toStdString();
+    EXPECT_TRUE(synced.Out.contains(QStringLiteral("Total : 2 importées"))) << synced.Out.toStdString();
+    EXPECT_EQ(db->Rows(QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0].toInt(), 3);
+    EXPECT_EQ(QuerySql(QStringLiteral("Quimbels.mdb"), QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0].toInt(),
+              0);
 }
