@@ -16,6 +16,18 @@
 
 namespace {
 
+// A line of the report about days that the period, as it is stored, holds otherwise.
+TSyncEntry EntryBeside(TSyncOutcome outcome, const QDate& firstDay, const QDate& lastDay,
+                       const TPeriodValues& period) {
+    TSyncEntry entry;
+    entry.Outcome = outcome;
+    entry.FirstDay = firstDay;
+    entry.LastDay = lastDay;
+    entry.PeriodFirstDay = period.DATEDEBUT.date();
+    entry.PeriodLastDay = period.DATEFIN.date();
+    return entry;
+}
+
 // A feed that was read, with its events, cancelled ones left out.
 struct TReadFeed {
     TCalendarFeed Feed;
@@ -170,12 +182,8 @@ private:
         }
         for (const auto& [followed, other] : std::as_const(refused)) {
             const TPeriodValues period = *FWriter->Read(followed.Link.PeriodId);
-            TSyncEntry entry;
-            entry.Outcome = TSyncOutcome::Refused;
-            entry.FirstDay = followed.Event.FirstDay;
-            entry.LastDay = followed.Event.LastDay;
-            entry.PeriodFirstDay = period.DATEDEBUT.date();
-            entry.PeriodLastDay = period.DATEFIN.date();
+            TSyncEntry entry =
+                EntryBeside(TSyncOutcome::Refused, followed.Event.FirstDay, followed.Event.LastDay, period);
             Refusal(entry, other);
             followed.Feed->Report->Entries.append(entry);
         }
@@ -202,23 +210,14 @@ private:
             if (const std::optional<TStoredPeriod> other = FWriter->Update(link.PeriodId, stored, result))
                 return other;
             const bool moved = result.DATEDEBUT != stored.DATEDEBUT || result.DATEFIN != stored.DATEFIN;
-            TSyncEntry entry;
-            entry.Outcome = moved ? TSyncOutcome::Moved : TSyncOutcome::Updated;
-            entry.FirstDay = result.DATEDEBUT.date();
-            entry.LastDay = result.DATEFIN.date();
-            entry.PeriodFirstDay = stored.DATEDEBUT.date();
-            entry.PeriodLastDay = stored.DATEFIN.date();
-            followed.Feed->Report->Entries.append(entry);
+            followed.Feed->Report->Entries.append(
+                EntryBeside(moved ? TSyncOutcome::Moved : TSyncOutcome::Updated, result.DATEDEBUT.date(),
+                            result.DATEFIN.date(), stored));
             Changed(stored.CHAMBRE);
         }
         if (datesDiverged) {
-            TSyncEntry entry;
-            entry.Outcome = TSyncOutcome::Diverged;
-            entry.FirstDay = followed.Event.FirstDay;
-            entry.LastDay = followed.Event.LastDay;
-            entry.PeriodFirstDay = stored.DATEDEBUT.date();
-            entry.PeriodLastDay = stored.DATEFIN.date();
-            followed.Feed->Report->Entries.append(entry);
+            followed.Feed->Report->Entries.append(
+                EntryBeside(TSyncOutcome::Diverged, followed.Event.FirstDay, followed.Event.LastDay, stored));
         }
         if (agreed != imported)
             SaveCalendarLink(FConnection, {link.FeedId, link.Uid, link.PeriodId, agreed});

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../app/MainWindowFixture.h"
+#include "PlatformFeeds.h"
 
 #include "bookings/AddPeriodDlg.h"
 #include "exchange/ical/CalendarTables.h"
@@ -22,15 +23,11 @@
 
 namespace {
 
+// Airbnb's feed of room 12: two bookings and blocked days.
 const QByteArray ThreeBookings =
-    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Airbnb Inc//Hosting Calendar 0.8.8//EN\r\n"
-    "BEGIN:VEVENT\r\nDTEND;VALUE=DATE:20240626\r\nDTSTART;VALUE=DATE:20240620\r\n"
-    "UID:a1@airbnb.com\r\nSUMMARY:Reserved\r\nEND:VEVENT\r\n"
-    "BEGIN:VEVENT\r\nDTEND;VALUE=DATE:20240712\r\nDTSTART;VALUE=DATE:20240708\r\n"
-    "UID:a2@airbnb.com\r\nSUMMARY:Reserved\r\nEND:VEVENT\r\n"
-    "BEGIN:VEVENT\r\nDTEND;VALUE=DATE:20240720\r\nDTSTART;VALUE=DATE:20240715\r\n"
-    "UID:a3@airbnb.com\r\nSUMMARY:Airbnb (Not available)\r\nEND:VEVENT\r\n"
-    "END:VCALENDAR\r\n";
+    PlatformFeeds::AllDayCalendar({{"a1@airbnb.com", "20240620", "20240626", "Reserved"},
+                                   {"a2@airbnb.com", "20240708", "20240712", "Reserved"},
+                                   {"a3@airbnb.com", "20240715", "20240720", "Airbnb (Not available)"}});
 
 QByteArray Bytes(const QString& path) {
     QFile file(path);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandOutput.h"
 #include "EngineFixture.h"
+#include "PlatformFeeds.h"
 #include "ServerFixture.h"
 #include "SqlFixture.h"
 
@@ -28,15 +29,11 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// Airbnb's feed of room 12: two bookings and blocked days.
 const QByteArray ThreeBookings =
-    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Airbnb Inc//Hosting Calendar 0.8.8//EN\r\n"
-    "BEGIN:VEVENT\r\nDTEND;VALUE=DATE:20240626\r\nDTSTART;VALUE=DATE:20240620\r\n"
-    "UID:a1@airbnb.com\r\nSUMMARY:Reserved\r\nEND:VEVENT\r\n"
-    "BEGIN:VEVENT\r\nDTEND;VALUE=DATE:20240712\r\nDTSTART;VALUE=DATE:20240708\r\n"
-    "UID:a2@airbnb.com\r\nSUMMARY:Reserved\r\nEND:VEVENT\r\n"
-    "BEGIN:VEVENT\r\nDTEND;VALUE=DATE:20240720\r\nDTSTART;VALUE=DATE:20240715\r\n"
-    "UID:a3@airbnb.com\r\nSUMMARY:Airbnb (Not available)\r\nEND:VEVENT\r\n"
-    "END:VCALENDAR\r\n";
+    PlatformFeeds::AllDayCalendar({{"a1@airbnb.com", "20240620", "20240626", "Reserved"},
+                                   {"a2@airbnb.com", "20240708", "20240712", "Reserved"},
+                                   {"a3@airbnb.com", "20240715", "20240720", "Airbnb (Not available)"}});
 
 class IcalCommand : public testing::Test {
 protected:
@@ -167,6 +164,7 @@ TEST(IcalCommandOnServer, AFolderWhoseConnectionFileNamesAServerIsSynchronisedOn
     EXPECT_EQ(synced.ExitCode, AdminDone) << synced.Err.toStdString();
     EXPECT_TRUE(synced.Out.contains(QStringLiteral("Total : 2 importées"))) << synced.Out.toStdString();
     EXPECT_EQ(db->Rows(QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0].toInt(), 3);
-    EXPECT_EQ(QuerySql(QStringLiteral("Quimbels.mdb"), QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0].toInt(),
+    EXPECT_EQ(QuerySql(QStringLiteral("Quimbels.mdb"), QStringLiteral("SELECT count(*) FROM TPeriod"))[0][0]
+                  .toInt(),
               0);
 }
