@@ -11,6 +11,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -18,8 +19,25 @@ namespace {
 
 const QStringList CopiedTables{QStringLiteral("TClient"), QStringLiteral("TRoom"), QStringLiteral("TPeriod")};
 
+// The tables of the online calendars, copied after the others when the source has rows in them:
+// the feeds keep their numbers, which the links name.
+const QStringList CalendarTables{QStringLiteral("TCalendarFeed"), QStringLiteral("TCalendarLink"),
+                                 QStringLiteral("TCalendarSetting")};
+
 // The row key is the engine's, not data: each target numbers its rows anew, in the same order.
 const QString RowKey = QStringLiteral("rowid");
+
+// The order in which a table's rows are read: the order they were written where the engine keeps
+// it, else the table's own key (the calendar tables have no row key on the server).
+QString RowOrder(const QString& table) {
+    if (table == QLatin1String("TCalendarFeed"))
+        return QStringLiteral("\"IDFLUX\"");
+    if (table == QLatin1String("TCalendarLink"))
+        return QStringLiteral("\"IDFLUX\", \"UID\"");
+    if (table == QLatin1String("TCalendarSetting"))
+        return QStringLiteral("\"NOM\"");
+    return RowKey;
+}
 
 // Rows sent to the server per statement: one round trip for many rows.
 constexpr int RowsPerInsert = 100;
@@ -51,6 +69,20 @@ std::vector<TColumn> FileColumns(sqlite3* db, const QString& table) {
     if (columns.empty())
         throw EDatabaseError(QStringLiteral("La table « %1 » est introuvable dans le fichier.").arg(table));
     return columns;
+}
+
+bool FileHasTable(sqlite3* db, const QString& table) {
+    TSqliteStatement info(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?)"));
+    info.Bind(1, table);
+    return info.Step();
+}
+
+bool ServerHasTable(TPgConnection& connection, const QString& table) {
+    TPgStatement exists(connection, QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class WHERE oid = "
+                                                   "to_regclass($1::text)"));
+    exists.Bind(1, Quoted(table));
+    exists.Step();
+    return exists.ColumnInteger(0) > 0;
 }
 
 std::vector<TColumn> ServerColumns(TPgConnection& connection, const QString& table) {
@@ -127,8 +159,8 @@ QString InsertStatement(const QString& table, const std::vector<TColumn>& column
 qint64 CopyTableToServer(sqlite3* source, TPgConnection& target, const QString& table) {
     const std::vector<TColumn> columns = ServerColumns(target, table);
     CheckSourceHas(FileColumns(source, table), columns, table);
-    TSqliteStatement rows(
-        source, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(ColumnList(columns), Quoted(table)));
+    TSqliteStatement rows(source, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                      .arg(ColumnList(columns), Quoted(table), RowOrder(table)));
     const int width = static_cast<int>(columns.size());
     std::vector<QVariantList> batch;
     qint64 read = 0;
@@ -209,8 +241,8 @@ private:
 qint64 CopyTableToFile(TPgConnection& source, sqlite3* target, const QString& table, TCopyCounter& counter) {
     const std::vector<TColumn> columns = FileColumns(target, table);
     CheckSourceHas(ServerColumns(source, table), columns, table);
-    TPgStatement rows(
-        source, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(ColumnList(columns), Quoted(table)));
+    TPgStatement rows(source, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                  .arg(ColumnList(columns), Quoted(table), RowOrder(table)));
     TSqliteStatement insert(target, InsertStatement(table, columns, 1, false));
     qint64 read = 0;
     while (rows.Step()) {
@@ -239,6 +271,21 @@ void RollbackFile(sqlite3* db) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+// The tables of the copy: the three, then those of the online calendars that hold rows at the
+// source (a database that never used calendars has none, and receives none).
+QStringList TablesToCopy(const std::function<bool(const QString&)>& holdsRows) {
+    QStringList tables = CopiedTables;
+    for (const QString& table : CalendarTables)
+        if (holdsRows(table))
+            tables << table;
+    return tables;
+}
+
+void RunEach(const QString& statements, const std::function<void(const QString&)>& run) {
+    for (const QString& statement : statements.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        run(statement);
+}
+
 } // namespace
 
 QList<TTableCount> CopyFileToServer(sqlite3* source, TPgConnection& target) {
@@ -249,11 +296,22 @@ QList<TTableCount> CopyFileToServer(sqlite3* source, TPgConnection& target) {
     try {
         if (ServerDatabaseIsEmpty(target))
             target.Execute(ServerSchemaSql());
-        for (const QString& table : CopiedTables)
+        const QStringList tables = TablesToCopy([source](const QString& table) {
+            return FileHasTable(source, table) && FileCount(source, table) > 0;
+        });
+        // A server set up before the calendars existed receives their tables.
+        if (tables.size() > CopiedTables.size())
+            target.Execute(ServerCalendarSchemaSql());
+        for (const QString& table : tables)
             if (ServerCount(target, table) > 0)
                 FailNotEmpty(table);
-        for (const QString& table : CopiedTables)
+        for (const QString& table : tables)
             counts.append({table, CopyTableToServer(source, target, table)});
+        // The feeds' numbers came with them: the next feed takes the number after the last.
+        if (tables.contains(QLatin1String("TCalendarFeed")))
+            target.Execute(
+                QStringLiteral("SELECT setval(pg_get_serial_sequence('\"TCalendarFeed\"', 'IDFLUX'), "
+                               "coalesce(max(\"IDFLUX\"), 0) + 1, false) FROM \"TCalendarFeed\""));
         target.Commit();
     } catch (...) {
         target.Rollback();
@@ -270,14 +328,20 @@ QList<TTableCount> CopyServerToFile(TPgConnection& source, sqlite3* target, cons
     ExecuteOnFile(target, QStringLiteral("BEGIN IMMEDIATE"));
     try {
         source.Execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
-        for (const QString& table : CopiedTables)
+        const QStringList tables = TablesToCopy([&source](const QString& table) {
+            return ServerHasTable(source, table) && ServerCount(source, table) > 0;
+        });
+        if (tables.size() > CopiedTables.size())
+            RunEach(CalendarSchemaSql(),
+                    [target](const QString& statement) { ExecuteOnFile(target, statement); });
+        for (const QString& table : tables)
             if (FileCount(target, table) > 0)
                 FailNotEmpty(table);
         qint64 total = 0;
-        for (const QString& table : CopiedTables)
+        for (const QString& table : tables)
             total += ServerCount(source, table);
         TCopyCounter counter(progress, total);
-        for (const QString& table : CopiedTables)
+        for (const QString& table : tables)
             counts.append({table, CopyTableToFile(source, target, table, counter)});
         ExecuteOnFile(target, QStringLiteral("COMMIT"));
     } catch (...) {

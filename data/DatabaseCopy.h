@@ -15,7 +15,7 @@ struct TTableCount {
 };
 
 // Copying a whole database between the local file and a server, either way. Every row of the
-// three tables is copied in the order it was written, each value through the conversions the
+// three tables, and of the online calendars' tables where the source has them, is copied in the order it was written, each value through the conversions the
 // data sets use; a value the target cannot hold stops the copy with the table and row named.
 // The target is written in one transaction, committed only when each of its tables counts the
 // rows read from the source: a copy is whole or not at all. A target that already holds rows is

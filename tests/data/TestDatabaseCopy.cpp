@@ -3,6 +3,7 @@
 #include "SqlFixture.h"
 
 #include "data/DatabaseCopy.h"
+#include "data/Schema.h"
 #include "data/ServerConnectionFile.h"
 #include "data/ServerSchema.h"
 #include "platform/Error.h"
@@ -108,6 +109,60 @@ TEST_F(DatabaseCopyTest, AFileCopiedToTheServerAndBackHoldsTheSameRows) {
             << table.toStdString();
 }
 
+TEST_F(DatabaseCopyTest, TheOnlineCalendarsGoAlongWhereTheSourceUsesThem) {
+    ExecSql(
+        Source,
+        CalendarSchemaSql() +
+            QStringLiteral("INSERT INTO TRoom VALUES ('12', NULL);"
+                           "INSERT INTO TPeriod VALUES (0, 'Airbnb', '12', '2024-06-20', '2024-06-25', 0, 0, "
+                           "'Reserved');"
+                           "INSERT INTO TCalendarFeed VALUES (4, '12', 'Airbnb', 'https://exemple.fr/a.ics');"
+                           "INSERT INTO TCalendarLink VALUES (4, 'a1@airbnb.com', 0, 'Airbnb', '12', "
+                           "'2024-06-20', '2024-06-25', 0, 0, 'Reserved');"
+                           "INSERT INTO TCalendarSetting VALUES ('DossierExport', 'publies');"));
+    {
+        TFileHandle source(Source);
+        const QList<TTableCount> counts = CopyFileToServer(source, *Checker);
+        QStringList tables;
+        for (const TTableCount& count : counts)
+            tables << QStringLiteral("%1:%2").arg(count.Table).arg(count.Rows);
+        EXPECT_EQ(
+            tables.join(QLatin1Char(' ')),
+            QStringLiteral("TClient:0 TRoom:1 TPeriod:1 TCalendarFeed:1 TCalendarLink:1 TCalendarSetting:1"));
+    }
+    CreateQuimbelsDatabase(QStringLiteral("back.mdb"));
+    {
+        TFileHandle back(QStringLiteral("back.mdb"));
+        CopyServerToFile(*Checker, back);
+    }
+    for (const QString& table : {QStringLiteral("TCalendarFeed"), QStringLiteral("TCalendarLink"),
+                                 QStringLiteral("TCalendarSetting")})
+        EXPECT_EQ(FileRows(QStringLiteral("back.mdb"), table), FileRows(Source, table))
+            << table.toStdString();
+    // A feed added on the server afterwards takes a number of its own.
+    EXPECT_EQ(Query(QStringLiteral("INSERT INTO \"TCalendarFeed\" (\"CHAMBRE\", \"LIBELLE\", \"SOURCE\") "
+                                   "VALUES ('12', 'Booking.com', 'b.ics') RETURNING \"IDFLUX\"::text")),
+              (QList<QVariantList>{{QStringLiteral("5")}}));
+}
+
+TEST_F(DatabaseCopyTest, ADatabaseThatNeverUsedCalendarsReceivesNoCalendarTables) {
+    ExecSql(Source, QStringLiteral("INSERT INTO TRoom VALUES ('12', NULL);"));
+    {
+        TFileHandle source(Source);
+        EXPECT_EQ(CopyFileToServer(source, *Checker).size(), 3);
+    }
+    CreateQuimbelsDatabase(QStringLiteral("back.mdb"));
+    {
+        TFileHandle back(QStringLiteral("back.mdb"));
+        EXPECT_EQ(CopyServerToFile(*Checker, back).size(), 3);
+    }
+    EXPECT_EQ(
+        QuerySql(QStringLiteral("back.mdb"),
+                 QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'TCalendar%'"))[0][0]
+            .toInt(),
+        0);
+}
+
 TEST_F(DatabaseCopyTest, ATargetThatHoldsRowsIsNeverWritten) {
     ExecSql(Source, QStringLiteral("INSERT INTO TClient (NOM) VALUES ('Martin')"));
     CreateServerSchema(*Checker);
@@ -210,7 +265,8 @@ TEST_F(DatabaseCopyTest, ASnapshotFileAppearsWholeOrNotAtAllAndReplacesNothing) 
 
 TEST_F(DatabaseCopyTest, ASnapshotStoppedPartWayLeavesNoFileAndSaysHowFarItGot) {
     CreateServerSchema(*Checker);
-    Exec(QStringLiteral("INSERT INTO \"TRoom\" (\"CHAMBRE\") SELECT g::text FROM generate_series(1, 2500) AS g"));
+    Exec(QStringLiteral(
+        "INSERT INTO \"TRoom\" (\"CHAMBRE\") SELECT g::text FROM generate_series(1, 2500) AS g"));
     QList<qint64> steps;
     QList<TTableCount> counts;
     const auto stopAtSecondStep = [&steps](qint64 done, qint64 total) {
