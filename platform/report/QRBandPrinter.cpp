@@ -41,6 +41,13 @@ int TQRBandPrinter::AddFont(const QFont& font) {
     return static_cast<int>(FFonts.size()) - 1;
 }
 
+QList<QFont> TQRBandPrinter::Fonts() const {
+    QList<QFont> fonts;
+    for (const TFontMeasures& measures : FFonts)
+        fonts << measures.Metrics.Font();
+    return fonts;
+}
+
 double TQRBandPrinter::WrapWidth(const TQRElementDesign& element) const {
     return element.AutoSize ? FMargins.Width - element.Left : element.Width;
 }

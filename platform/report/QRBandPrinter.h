@@ -63,6 +63,8 @@ public:
     void SetMargins(const TQRMargins& margins) { FMargins = margins; }
     // The index of the font, added on its first use.
     int AddFont(const QFont& font);
+    // The fonts added, as the marks of texts carry them.
+    QList<QFont> Fonts() const;
 
     // The lines an element prints of a text, before a fixed box drops those that do not fit.
     QStringList Lines(const TQRElementDesign& element, const QString& text) const;

@@ -33,6 +33,12 @@ public:
     // Counted from 0; an index outside the pages gives an empty page.
     TQRPage Page(int index) const;
 
+    // Every text that the pages print, each once and whole: a text of several lines is broken at
+    // its line breaks, and may be broken between words or cut, when it is printed.
+    const std::vector<QString>& Texts() const { return FTexts; }
+    // Every font that the pages' texts are printed in.
+    QList<QFont> Fonts() const { return FPrinter.Fonts(); }
+
 private:
     friend class TQRLayout;
 

@@ -52,6 +52,14 @@ double TQRTextMetrics::Width(const QString& text) const {
     return FMetrics.horizontalAdvance(text) * MillimetresPerDot;
 }
 
+double TQRTextMetrics::UnderlinePosition() const {
+    return FMetrics.underlinePos() * MillimetresPerDot;
+}
+
+double TQRTextMetrics::UnderlineWidth() const {
+    return FMetrics.lineWidth() * MillimetresPerDot;
+}
+
 QStringList TQRTextMetrics::WrappedLines(const QString& text, double width) const {
     QStringList lines;
     for (const QString& paragraph : Paragraphs(text)) {

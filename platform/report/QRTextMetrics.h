@@ -19,6 +19,9 @@ public:
     const QFont& Font() const { return FFont; }
     double LineHeight() const { return FLineHeight; }
     double Ascent() const { return FAscent; }
+    // Where a painter draws the middle of an underline, below the baseline, and how thick it is.
+    double UnderlinePosition() const;
+    double UnderlineWidth() const;
     double Width(const QString& text) const;
     // The text's paragraphs, each broken into lines no wider than the width: between words, or
     // within a word that is wider on its own.

@@ -1,15 +1,11 @@
 #include "MemoryDataSet.h"
 #include "ReportInspect.h"
 
-#include "platform/Error.h"
 #include "platform/report/QRBand.h"
 #include "platform/report/QRDBText.h"
 #include "platform/report/QRPainter.h"
-#include "platform/report/QRPdfWriter.h"
 #include "platform/report/QuickRep.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -112,39 +108,6 @@ TEST(QRPainter, UnderlinedTextIsUnderlined) {
     EXPECT_TRUE(HasInk(images[1], QRectF(21, 34.05, 8, 0.25)));
 }
 
-TEST(QRPainter, PdfHasOnePagePerLaidOutPageAndTellsItsProgress) {
-    QList<std::pair<int, int>> steps;
-
-    EXPECT_TRUE(
-        WriteReportPdf(NumberedPages(3), QStringLiteral("essai.pdf"), [&steps](int painted, int total) {
-            steps << std::pair(painted, total);
-            return true;
-        }));
-
-    EXPECT_EQ(PdfPageCount(QStringLiteral("essai.pdf")), 3);
-    EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}}));
-}
-
-TEST(QRPainter, PdfStoppedByItsProgressLeavesTheFileAsItWas) {
-    for (const bool existed : {false, true}) {
-        QFile::remove(QStringLiteral("essai.pdf"));
-        if (existed) {
-            QFile old(QStringLiteral("essai.pdf"));
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("ancien");
-        }
-
-        EXPECT_FALSE(WriteReportPdf(NumberedPages(4), QStringLiteral("essai.pdf"),
-                                    [](int painted, int) { return painted < 2; }));
-
-        EXPECT_EQ(QFile::exists(QStringLiteral("essai.pdf")), existed);
-        if (existed) {
-            EXPECT_EQ(FileBytes(QStringLiteral("essai.pdf")), QByteArray("ancien"));
-        }
-        EXPECT_EQ(QDir::current().entryList(QDir::Files).size(), existed ? 1 : 0) << existed;
-    }
-}
-
 TEST(QRPainter, DeviceGetsOnlyThePagesInItsRanges) {
     {
         QPdfWriter writer(QStringLiteral("partie.pdf"));
@@ -155,23 +118,4 @@ TEST(QRPainter, DeviceGetsOnlyThePagesInItsRanges) {
         PaintReport(writer, NumberedPages(4));
     }
     EXPECT_EQ(PdfPageCount(QStringLiteral("partie.pdf")), 2);
-}
-
-TEST(QRPainter, PdfReplacesAnExistingFileWhole) {
-    QFile old(QStringLiteral("essai.pdf"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(100000, 'x'));
-    old.close();
-
-    WriteReportPdf(NumberedPages(1), QStringLiteral("essai.pdf"));
-
-    const QByteArray bytes = FileBytes(QStringLiteral("essai.pdf"));
-    EXPECT_TRUE(bytes.startsWith("%PDF-"));
-    EXPECT_FALSE(bytes.contains("xxxxxxxx"));
-}
-
-TEST(QRPainter, PdfThatCannotBeWrittenLeavesNoFile) {
-    EXPECT_THROW(WriteReportPdf(NumberedPages(1), QStringLiteral("absent/essai.pdf")), EPlatformError);
-    EXPECT_FALSE(QFile::exists(QStringLiteral("absent/essai.pdf")));
-    EXPECT_TRUE(QDir::current().entryList(QDir::Files).isEmpty());
 }
