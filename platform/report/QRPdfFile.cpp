@@ -43,10 +43,11 @@ void TQRPdfFile::WriteObject(int number, const QByteArray& value) {
     Write("\nendobj\n");
 }
 
-void TQRPdfFile::WriteStream(int number, const QByteArray& data) {
+void TQRPdfFile::WriteStream(int number, QByteArrayView data) {
     BeginObject(number);
     if (FCompressionLevel > 0) {
-        const QByteArray compressed = qCompress(data, FCompressionLevel);
+        const QByteArray compressed =
+            qCompress(reinterpret_cast<const uchar*>(data.data()), data.size(), FCompressionLevel);
         const QByteArrayView stream = QByteArrayView(compressed).sliced(CompressedSizePrefix);
         Write("<< /Length " + QByteArray::number(stream.size()) + " /Filter /FlateDecode >>\nstream\n");
         Write(stream);

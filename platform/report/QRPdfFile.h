@@ -20,7 +20,7 @@ public:
     // Writes an object given by the text of its value: a dictionary, an array.
     void WriteObject(int number, const QByteArray& value);
     // Writes a stream object of these bytes, compressed as the file was told.
-    void WriteStream(int number, const QByteArray& data);
+    void WriteStream(int number, QByteArrayView data);
     // Writes the cross-reference table and the trailer that names the catalog and the document
     // information, and hands every byte to the file.
     void Finish(int catalog, int information);

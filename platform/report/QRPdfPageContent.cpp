@@ -21,7 +21,7 @@ qint64 FromMillimetres(double millimetres) {
 }
 
 // Appends a number given in units of 10^-decimals, with no trailing zero after the point.
-void AppendFixed(QByteArray& bytes, qint64 value, int decimals) {
+void AppendFixed(std::string& bytes, qint64 value, int decimals) {
     std::array<char, 24> digits;
     char* const end = digits.data() + digits.size();
     char* at = end;
@@ -42,7 +42,7 @@ void AppendFixed(QByteArray& bytes, qint64 value, int decimals) {
     } while (rest != 0);
     if (negative)
         *--at = '-';
-    bytes.append(at, end - at);
+    bytes.append(at, static_cast<size_t>(end - at));
 }
 
 // Qt's dash patterns, in pen widths.
@@ -70,10 +70,11 @@ std::span<const double> DashPattern(Qt::PenStyle style) {
 TQRPdfPageContent::TQRPdfPageContent(const TQRPdfFonts& fonts, double paperHeight)
     : FFonts(fonts), FPaperHeight(FromMillimetres(paperHeight)) {}
 
-const QByteArray& TQRPdfPageContent::Build(const TQRPage& page) {
-    FBytes.resize(0);
+QByteArrayView TQRPdfPageContent::Build(const TQRPage& page) {
+    FBytes.clear();
     FInText = false;
     FFont = nullptr;
+    FTextFont = nullptr;
     FFillColor = qRgb(0, 0, 0);
     FStrokeColor = qRgb(0, 0, 0);
     FPenWidth = 1.0;
@@ -87,16 +88,22 @@ const QByteArray& TQRPdfPageContent::Build(const TQRPage& page) {
             AddLine(item);
     }
     EndText();
-    return FBytes;
+    return QByteArrayView(FBytes.data(), static_cast<qsizetype>(FBytes.size()));
 }
 
 void TQRPdfPageContent::AddText(const TQRItem& item) {
     if (item.Text.isEmpty())
         return;
     BeginText();
-    if (FFont == nullptr || !(FFont->Font == item.Font)) {
+    if (FFont == nullptr || !(FFont->Font == item.Font))
         FFont = &FFonts.Of(item.Font);
-        FBytes.append('/').append(FFont->Resource).append(' ');
+    // An underlined font and its plain twin are one font to the reader.
+    if (FTextFont == nullptr || FTextFont->Resource != FFont->Resource ||
+        FTextFont->Points != FFont->Points) {
+        FTextFont = FFont;
+        FBytes.append(1, '/')
+            .append(FFont->Resource.constData(), static_cast<size_t>(FFont->Resource.size()))
+            .append(1, ' ');
         AppendPoints(Hundredths(FFont->Points));
         FBytes.append(" Tf\n");
     }
@@ -104,7 +111,7 @@ void TQRPdfPageContent::AddText(const TQRItem& item) {
     const qint64 x = FromMillimetres(item.Rect.left());
     const qint64 y = FPaperHeight - FromMillimetres(item.Rect.top() + item.Ascent);
     AppendPoints(x - FLineStartX);
-    FBytes.append(' ');
+    FBytes.push_back(' ');
     AppendPoints(y - FLineStartY);
     FBytes.append(" Td ");
     FLineStartX = x;
@@ -124,11 +131,11 @@ void TQRPdfPageContent::AddLine(const TQRItem& item) {
     EndText();
     SetStroke(item);
     AppendPoints(FromMillimetres(item.Line.x1()));
-    FBytes.append(' ');
+    FBytes.push_back(' ');
     AppendPoints(FPaperHeight - FromMillimetres(item.Line.y1()));
     FBytes.append(" m ");
     AppendPoints(FromMillimetres(item.Line.x2()));
-    FBytes.append(' ');
+    FBytes.push_back(' ');
     AppendPoints(FPaperHeight - FromMillimetres(item.Line.y2()));
     FBytes.append(" l S\n");
 }
@@ -150,11 +157,11 @@ void TQRPdfPageContent::EndText() {
     for (const TUnderline& underline : FUnderlines) {
         SetFillColor(underline.Color);
         AppendPoints(underline.Left);
-        FBytes.append(' ');
+        FBytes.push_back(' ');
         AppendPoints(underline.Bottom);
-        FBytes.append(' ');
+        FBytes.push_back(' ');
         AppendPoints(underline.Width);
-        FBytes.append(' ');
+        FBytes.push_back(' ');
         AppendPoints(underline.Height);
         FBytes.append(" re f\n");
     }
@@ -183,10 +190,10 @@ void TQRPdfPageContent::SetStroke(const TQRItem& line) {
         FPenStyle = line.PenStyle;
         // A pen of no width is the thinnest the device draws; its dashes are a point long.
         const double unit = line.PenWidth > 0.0 ? line.PenWidth : 1.0;
-        FBytes.append('[');
+        FBytes.push_back('[');
         for (const double length : DashPattern(line.PenStyle)) {
             AppendPoints(Hundredths(length * unit));
-            FBytes.append(' ');
+            FBytes.push_back(' ');
         }
         FBytes.append("] 0 d\n");
     }
@@ -204,20 +211,20 @@ void TQRPdfPageContent::AppendColor(QRgb color, const char* grayOperator, const 
         return;
     }
     component(qRed(color));
-    FBytes.append(' ');
+    FBytes.push_back(' ');
     component(qGreen(color));
-    FBytes.append(' ');
+    FBytes.push_back(' ');
     component(qBlue(color));
     FBytes.append(rgbOperator);
 }
 
 void TQRPdfPageContent::AppendString(const QString& text) {
-    FBytes.append('(');
+    FBytes.push_back('(');
     for (const QChar character : text) {
         const char byte = QRWinAnsi::Encode(character);
         if (byte == '(' || byte == ')' || byte == '\\')
-            FBytes.append('\\');
-        FBytes.append(byte);
+            FBytes.push_back('\\');
+        FBytes.push_back(byte);
     }
-    FBytes.append(')');
+    FBytes.push_back(')');
 }

@@ -3,8 +3,9 @@
 
 #include "platform/report/QRPageModel.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QRgb>
+#include <string>
 #include <vector>
 
 class TQRPdfFonts;
@@ -21,7 +22,7 @@ public:
 
     // The content of this page, in a buffer that the next page reuses. The page's texts must be
     // written in the fonts given and encodable in WinAnsi.
-    const QByteArray& Build(const TQRPage& page);
+    QByteArrayView Build(const TQRPage& page);
 
 private:
     struct TUnderline {
@@ -46,11 +47,13 @@ private:
 
     const TQRPdfFonts& FFonts;
     qint64 FPaperHeight;
-    QByteArray FBytes;
+    std::string FBytes;
 
     // The graphics state as the content stands, which each page begins afresh.
     bool FInText = false;
+    // The font of the last text, and the one the reader was last told to use.
     const TQRPdfFont* FFont = nullptr;
+    const TQRPdfFont* FTextFont = nullptr;
     qint64 FLineStartX = 0;
     qint64 FLineStartY = 0;
     QRgb FFillColor = 0;
