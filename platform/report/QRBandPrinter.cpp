@@ -37,7 +37,7 @@ int TQRBandPrinter::AddFont(const QFont& font) {
     for (size_t i = 0; i < FFonts.size(); ++i)
         if (FFonts[i].Font == font)
             return static_cast<int>(i);
-    FFonts.push_back({font, TQRTextMetrics(font), {}});
+    FFonts.push_back({font, TQRTextMetrics(font), {}, {}});
     return static_cast<int>(FFonts.size()) - 1;
 }
 
@@ -74,8 +74,18 @@ double TQRBandPrinter::Width(TFontMeasures& measures, const QString& line) {
     return *known;
 }
 
+double TQRBandPrinter::TextWidth(TFontMeasures& measures, const std::vector<QString>& texts, quint32 index) {
+    if (index >= measures.TextWidths.size())
+        measures.TextWidths.resize(std::max(texts.size(), size_t{index} + 1), -1.0);
+    double& width = measures.TextWidths[index];
+    if (width < 0.0)
+        width = Width(measures, texts[index]);
+    return width;
+}
+
 double TQRBandPrinter::Print(const TQRBandDesign& band, const std::vector<QString>& texts,
-                             const quint32* textIndexes, const TQRBandFrames& frames, QList<TQRItem>& items) {
+                             const quint32* textIndexes, const TQRBandFrames& frames, QList<TQRItem>& items,
+                             double top) {
     double growth = 0.0;
     std::vector<double> widths;
     for (qsizetype e = 0; e < band.Elements.size(); ++e) {
@@ -83,9 +93,10 @@ double TQRBandPrinter::Print(const TQRBandDesign& band, const std::vector<QStrin
         TFontMeasures& measures = FFonts[static_cast<size_t>(element.Font)];
         const QString& text = texts[textIndexes[e]];
         // Most texts are one line that fits, whose measure is known: no need to split or break.
-        const bool oneLine = !text.isEmpty() && !text.contains(QLatin1Char('\n')) &&
-                             !text.contains(QLatin1Char('\r')) &&
-                             (!element.WordWrap || Width(measures, text) <= WrapWidth(element));
+        const bool singleParagraph =
+            !text.isEmpty() && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+        const double textWidth = singleParagraph ? TextWidth(measures, texts, textIndexes[e]) : 0.0;
+        const bool oneLine = singleParagraph && (!element.WordWrap || textWidth <= WrapWidth(element));
         QStringList lines = oneLine ? QStringList{text} : Lines(element, text);
         const double lineHeight = measures.Metrics.LineHeight();
         const double height = StretchedHeight(element, lines.size());
@@ -94,8 +105,11 @@ double TQRBandPrinter::Print(const TQRBandDesign& band, const std::vector<QStrin
                 lines.mid(0, std::max(1, static_cast<int>(std::floor((height + Tolerance) / lineHeight))));
 
         widths.clear();
-        for (const QString& line : lines)
-            widths.push_back(Width(measures, line));
+        if (oneLine)
+            widths.push_back(textWidth);
+        else
+            for (const QString& line : lines)
+                widths.push_back(Width(measures, line));
 
         const Qt::Alignment horizontal = element.Alignment & Qt::AlignHorizontal_Mask;
         double boxLeft = FMargins.Left + element.Left;
@@ -115,21 +129,24 @@ double TQRBandPrinter::Print(const TQRBandDesign& band, const std::vector<QStrin
                 left = boxLeft + boxWidth - width;
             else if (horizontal & Qt::AlignHCenter)
                 left = boxLeft + (boxWidth - width) / 2.0;
-            TQRItem item;
-            item.Name = element.Name;
-            item.Rect = QRectF(left, element.Top + static_cast<double>(i) * lineHeight, width, lineHeight);
-            item.Ascent = measures.Metrics.Ascent();
-            item.Text = lines.at(i);
-            item.Font = measures.Metrics.Font();
-            item.Color = element.FontColor;
-            items << item;
+            items.append(TQRItem{.Kind = TQRItemKind::Text,
+                                 .Name = element.Name,
+                                 .Rect = QRectF(left, top + element.Top + static_cast<double>(i) * lineHeight,
+                                                width, lineHeight),
+                                 .Ascent = measures.Metrics.Ascent(),
+                                 .Text = lines.at(i),
+                                 .Font = measures.Metrics.Font(),
+                                 .Line = {},
+                                 .PenWidth = 0.0,
+                                 .PenStyle = Qt::SolidLine,
+                                 .Color = element.FontColor});
         }
         AddFrameLines(items, element.Name, frames.Elements[e],
-                      QRectF(boxLeft, element.Top, boxWidth, height));
+                      QRectF(boxLeft, top + element.Top, boxWidth, height));
         if (element.AutoStretch)
             growth = std::max(growth, height - element.Height);
     }
     const double height = band.Height + growth;
-    AddFrameLines(items, band.Name, frames.Band, QRectF(FMargins.Left, 0.0, FMargins.Width, height));
+    AddFrameLines(items, band.Name, frames.Band, QRectF(FMargins.Left, top, FMargins.Width, height));
     return height;
 }

@@ -71,19 +71,23 @@ public:
     // The height the element takes for the lines of its text; more than its own height only
     // when it grows with its text.
     double StretchedHeight(const TQRElementDesign& element, qsizetype lineCount) const;
-    // Prints the band with its top at 0 from the texts of its elements (indexes into texts) and
+    // Prints the band with its top at `top` from the texts of its elements (indexes into texts) and
     // returns the band's height.
     double Print(const TQRBandDesign& band, const std::vector<QString>& texts, const quint32* textIndexes,
-                 const TQRBandFrames& frames, QList<TQRItem>& items);
+                 const TQRBandFrames& frames, QList<TQRItem>& items, double top = 0.0);
 
 private:
     struct TFontMeasures {
         QFont Font;
         TQRTextMetrics Metrics;
         QHash<QString, double> Widths;
+        // The widths of whole texts by their index, negative until measured: most texts print
+        // on one line, found without hashing the text.
+        std::vector<double> TextWidths;
     };
 
     double Width(TFontMeasures& measures, const QString& line);
+    double TextWidth(TFontMeasures& measures, const std::vector<QString>& texts, quint32 index);
     // How wide a line of a word-wrapped element may be.
     double WrapWidth(const TQRElementDesign& element) const;
 

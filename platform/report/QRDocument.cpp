@@ -33,9 +33,9 @@ TQRPage TQRDocument::Page(int index) const {
         const TQRBandFrames& frames = FFrames[FRecords[at + 1]];
         const quint32* texts = FRecords.data() + at + TextsOffset;
         at += TextsOffset + static_cast<size_t>(band.Elements.size());
-        bandItems.clear();
-        const double height = FPrinter.Print(band, FTexts, texts, frames, bandItems);
         if (head & SliceFlag) {
+            bandItems.clear();
+            const double height = FPrinter.Print(band, FTexts, texts, frames, bandItems);
             std::array<double, 2> bounds;
             std::memcpy(bounds.data(), FRecords.data() + at, sizeof(bounds));
             at += SliceBoundsSize;
@@ -43,14 +43,7 @@ TQRPage TQRDocument::Page(int index) const {
             top += bounds[1] - bounds[0];
             continue;
         }
-        for (TQRItem& item : bandItems) {
-            if (item.Kind == TQRItemKind::Text)
-                item.Rect.translate(0.0, top);
-            else
-                item.Line.translate(0.0, top);
-            page.Items << item;
-        }
-        top += height;
+        top += FPrinter.Print(band, FTexts, texts, frames, page.Items, top);
     }
     return page;
 }
