@@ -2,8 +2,10 @@
 // tab: the preview to its first page on screen, the whole layout to the page count, and the
 // preview's "Enregistrer en PDF...", each beside the raw read of the same rows from the file.
 // The dialog seam plays the user: it answers the file dialog and watches the progress steps.
-// Each measure is the wall time of one run, repeated; the peak resident memory of the process
-// so far is reported beside it (run one size alone for a session's figure).
+// Each measure is the wall time of one run, repeated; the PDF also gives the processor time of
+// the process over the same span (cpu_ms), the fair figure on a busy machine, and the peak
+// resident memory of the process so far is reported beside it (run one size alone for a
+// session's figure).
 
 #include "app/Quimbels.h"
 #include "bench/BenchDatabase.h"
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -28,6 +31,12 @@ namespace {
 void ReportSizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(10000)->Arg(100000)->Arg(1000000);
     benchmark->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+}
+
+double ProcessCpuSeconds() {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
 }
 
 double PeakResidentMegabytes() {
@@ -108,16 +117,20 @@ void BM_PeriodList_SavePdf(benchmark::State& state) {
     const QString path = QDir::current().filePath(QStringLiteral("periodes.pdf"));
     QElapsedTimer clock;
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
     session.Answers.OnSaveFile = [&path](const TShownSaveDialog&) { return path; };
     session.Answers.OnPreview = [&](QWidget* preview) {
         clock.start();
+        const double cpuStart = ProcessCpuSeconds();
         qobject_cast<TQRPreview*>(preview)->ActionSavePdf->trigger();
         seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        cpuSeconds = ProcessCpuSeconds() - cpuStart;
     };
     qint64 bytes = 0;
     for (auto _ : state) {
         session.Form.EvOnClickPeriodPrint();
         state.SetIterationTime(seconds);
+        state.counters["cpu_ms"] = cpuSeconds * 1e3;
         bytes = QFile(path).size();
         QFile::remove(path);
     }
