@@ -15,7 +15,9 @@
 
 namespace {
 
-// The zlib level of the pages' content streams.
+// The zlib level of the pages' content streams, 0 to leave them as they are. A list repeats its
+// labels, dates and amounts from block to block: the fastest level makes the file five to six
+// times smaller for about a tenth more of the writing time, and higher levels gain little more.
 constexpr int ContentCompressionLevel = 1;
 
 constexpr double PointsPerMillimetre = 72.0 / 25.4;

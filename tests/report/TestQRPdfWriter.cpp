@@ -8,6 +8,7 @@
 #include "platform/report/QRDBText.h"
 #include "platform/report/QRLabel.h"
 #include "platform/report/QRPainter.h"
+#include "platform/report/QRPdfFile.h"
 #include "platform/report/QRPdfWriter.h"
 #include "platform/report/QRTextMetrics.h"
 #include "platform/report/QRWinAnsi.h"
@@ -200,6 +201,39 @@ TEST(QRWinAnsi, EncodesFrenchTextAndRefusesWhatItsFontsCannotShow) {
         for (const QChar character : c.Text)
             bytes += QRWinAnsi::Encode(character);
         EXPECT_EQ(bytes, c.Bytes) << c.Text.toStdString();
+    }
+}
+
+TEST(QRPdfFile, StreamsReadBackWhetherCompressedOrNot) {
+    for (const int level : {0, 1, 9}) {
+        {
+            QFile file(PdfName);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            TQRPdfFile pdf(file, level);
+            const int catalog = pdf.NewObject();
+            const int pages = pdf.NewObject();
+            const int information = pdf.NewObject();
+            const int font = pdf.NewObject();
+            const int content = pdf.NewObject();
+            const int page = pdf.NewObject();
+            pdf.WriteObject(catalog, "<< /Type /Catalog /Pages " + TQRPdfFile::Reference(pages) + " >>");
+            pdf.WriteObject(information, "<< /Title (Essai) >>");
+            pdf.WriteObject(
+                font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+            pdf.WriteStream(content,
+                            QByteArray("BT /F1 12 Tf 72 720 Td (Niveau ").append(QByteArray::number(level)) +
+                                ") Tj ET\n" + QByteArray("% Bourrage\n").repeated(1000));
+            pdf.WriteObject(page, "<< /Type /Page /Parent " + TQRPdfFile::Reference(pages) +
+                                      " /MediaBox [0 0 595 842] /Resources << /Font << /F1 " +
+                                      TQRPdfFile::Reference(font) + " >> >> /Contents " +
+                                      TQRPdfFile::Reference(content) + " >>");
+            pdf.WriteObject(pages, "<< /Type /Pages /Count 1 /Kids [" + TQRPdfFile::Reference(page) + "] >>");
+            pdf.Finish(catalog, information);
+        }
+
+        EXPECT_EQ(LayoutText(PdfName).trimmed(), QStringLiteral("Niveau %1").arg(level));
+        EXPECT_EQ(FileBytes(PdfName).contains("/FlateDecode"), level > 0) << level;
+        EXPECT_EQ(FileBytes(PdfName).size() < 5000, level > 0) << level;
     }
 }
 
