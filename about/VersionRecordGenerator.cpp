@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the C++ source that puts the program's version record into its executable, in the
 // section where the version reader looks for it. Run by the build:
 //   quimbels_version_record_generator OUTPUT.cpp VERSION NAME=TEXT...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole booking as the main window saves it once the dialog is confirmed: the overlap test,
 // the choice of the identifier and the append, in their one write transaction. Timed on the wall
 // clock: the commit waits for the disk.

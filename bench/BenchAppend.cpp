@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a new period: one row appended to the period table and written to the file at once.
 // The row is deleted again outside the timing, so that the file keeps its size from one
 // iteration to the next. Timed on the wall clock: the commit waits for the disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six statements of the statements tab, as the main window builds and runs them, beside the
 // same conditions as plain SQLite statements.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The annual calendar: opening it (one period record per row of the period table, the room index,
 // the first year of the first room) and then each change of room or year, which must stay instant
 // however long the business's history. The window's own controls cost the same at every size and

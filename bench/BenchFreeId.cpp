@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The identifier of a new period: the smallest one from 0 up that no period holds. Identifiers
 // here are dense, so every search walks all of them, the worst case.
 

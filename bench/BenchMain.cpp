@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/BenchEngine.h"
 #include "bench/BenchServer.h"
 #include "platform/os/Clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the program: the data module connects and reads the three tables whole.
 
 #include "bench/BenchDatabase.h"

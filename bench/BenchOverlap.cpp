@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test a new booking must pass: does any period of the room overlap the new dates? Run on
 // every save of the period dialog, so it must stay instant however long the file's history.
 // Each iteration asks about the next room, so no answer is served from a warm page alone.

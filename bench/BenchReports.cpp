@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The period list as the user asks for it, through the print button of the main window's period
 // tab: the preview to its first page on screen, the whole layout to the page count, and the
 // preview's "Enregistrer en PDF...", each beside the raw read of the same rows from the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The booking operations of the main window: adding and modifying periods through the period
 // dialog, refusing a period that shares a day with another of its room.
 #include "app/Constants.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's print buttons of the client, room and period tabs.
 #include "app/Quimbels.h"
 #include "platform/report/QuickRep.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statement operations of the main window: which periods a statement lists, and when it is rebuilt.
 #include "app/Constants.h"
 #include "app/Quimbels.h"

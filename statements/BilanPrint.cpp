@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's statement print button.
 #include "app/Quimbels.h"
 #include "platform/report/QuickRep.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statements tab of the main window: its controls and their binding.
 #include "app/Quimbels.h"
 

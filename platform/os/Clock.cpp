@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/os/Clock.h"
 
 std::optional<QDateTime>& Clock::Fixed() {
