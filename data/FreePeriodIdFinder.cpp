@@ -8,7 +8,9 @@
 
 TFreePeriodIdFinder::TFreePeriodIdFinder(TADOConnection* connection, TDataSet* periods)
     : FConnection(connection), FPeriods(periods) {
-    FPeriods->AddObserver(this);
+    // A watcher, not a control: the booking operations disable the controls while they add, and
+    // the finder must see the add as an add, not as a change of the whole table when they end.
+    FPeriods->AddWatcher(this);
     // One walk now, while the program opens, spares it to the first booking.
     SmallestFreeId();
 }
@@ -33,6 +35,7 @@ qint32 TFreePeriodIdFinder::SmallestFreeId() {
         bool gap = false;
         while (!gap && identifiers.Step()) {
             ++rows;
+            ++FIdentifiersRead;
             if (identifiers.ColumnInteger(0) == candidate)
                 ++candidate;
             else
@@ -47,19 +50,28 @@ qint32 TFreePeriodIdFinder::SmallestFreeId() {
 }
 
 void TFreePeriodIdFinder::DataEvent(TDataEvent event, int) {
+    // A row being inserted holds no identifier of the file yet: posted, it only takes one; given
+    // up, it gives none back. A posted edit, a deletion, a new reading may free one.
     switch (event) {
     case TDataEvent::StateChanged:
         if (FPeriods->State() != TDataSetState::Browse)
-            FStateBeforeBrowse = FPeriods->State();
+            FInsertPending = FPeriods->State() == TDataSetState::Insert;
         break;
     case TDataEvent::RecordChanged:
-        // A posted insert only takes an identifier; a posted edit may have given one up.
-        if (FPeriods->State() == TDataSetState::Browse && FStateBeforeBrowse != TDataSetState::Insert)
-            Forget();
+        if (FPeriods->State() == TDataSetState::Browse) {
+            if (!FInsertPending)
+                Forget();
+            FInsertPending = false;
+        }
         break;
     case TDataEvent::RowRemoved:
+        if (!FInsertPending)
+            Forget();
+        FInsertPending = false;
+        break;
     case TDataEvent::DataSetChanged:
         Forget();
+        FInsertPending = false;
         break;
     case TDataEvent::RowInserted:
     case TDataEvent::CursorMoved:

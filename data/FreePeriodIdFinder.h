@@ -17,6 +17,8 @@ public:
     TFreePeriodIdFinder& operator=(const TFreePeriodIdFinder&) = delete;
 
     qint32 SmallestFreeId();
+    // How many identifiers the searches have read from the file, all told.
+    qint64 IdentifiersRead() const { return FIdentifiersRead; }
 
     void DataEvent(TDataEvent event, int recordIndex) override;
 
@@ -27,5 +29,6 @@ private:
     TDataSet* FPeriods;
     qint64 FAllTakenBelow = 0;
     qint64 FDataVersion = -1;
-    TDataSetState FStateBeforeBrowse = TDataSetState::Browse;
+    qint64 FIdentifiersRead = 0;
+    bool FInsertPending = false;
 };

@@ -126,3 +126,7 @@ bool TDataModuleQuimbel::WriteArchive(const QString& path, const TCopyProgress& 
 }
 
 qint32 TDataModuleQuimbel::SmallestFreePeriodId() { return FFreePeriodIds->SmallestFreeId(); }
+
+qint64 TDataModuleQuimbel::PeriodIdentifiersRead() const {
+    return FFreePeriodIds->IdentifiersRead();
+}

@@ -45,6 +45,9 @@ public:
 
     // The smallest identifier from 0 up that no period of the file holds.
     qint32 SmallestFreePeriodId();
+    // How many period identifiers the searches for a free one have read: a search that starts
+    // where the last one stopped reads a handful, a search from 0 reads every taken one.
+    qint64 PeriodIdentifiersRead() const;
 
     // The connection text naming the database file of the current directory.
     static QString ConnectionText();

@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <unordered_map>
 
@@ -350,23 +351,40 @@ void TDataSet::EnableControls() {
     if (FDisableCount == 0)
         return;
     if (--FDisableCount == 0)
-        Notify(TDataEvent::DataSetChanged, FCurrent);
+        Notify(TDataEvent::DataSetChanged, FCurrent, true);
 }
 
 void TDataSet::AddObserver(TDataSetObserver* observer) {
-    FObservers.push_back(observer);
+    FObservers.push_back({observer, true});
+}
+
+void TDataSet::AddWatcher(TDataSetObserver* observer) {
+    FObservers.push_back({observer, false});
 }
 
 void TDataSet::RemoveObserver(TDataSetObserver* observer) {
-    std::erase(FObservers, observer);
+    for (TObserverEntry& entry : FObservers)
+        if (entry.Observer == observer)
+            entry.Observer = nullptr;
+    if (FNotifying == 0)
+        std::erase_if(FObservers, [](const TObserverEntry& entry) { return entry.Observer == nullptr; });
 }
 
-void TDataSet::Notify(TDataEvent event, int recordIndex) {
-    if (FDisableCount > 0)
-        return;
-    const std::vector<TDataSetObserver*> observers = FObservers;
-    for (TDataSetObserver* observer : observers)
-        observer->DataEvent(event, recordIndex);
+void TDataSet::Notify(TDataEvent event, int recordIndex, bool controlsOnly) {
+    // Observers may come and go while they are told, and a walk of the rows tells the watchers of
+    // every move: no copy of the list per event. One added now hears the next event; one removed
+    // is skipped at once and dropped from the list once no telling is under way.
+    ++FNotifying;
+    const auto dropRemoved = qScopeGuard([this] {
+        if (--FNotifying == 0)
+            std::erase_if(FObservers, [](const TObserverEntry& entry) { return entry.Observer == nullptr; });
+    });
+    const size_t count = FObservers.size();
+    for (size_t i = 0; i < count; ++i) {
+        const TObserverEntry entry = FObservers[i];
+        if (entry.Observer != nullptr && (entry.Control ? FDisableCount == 0 : !controlsOnly))
+            entry.Observer->DataEvent(event, recordIndex);
+    }
 }
 
 void TDataSet::SetState(TDataSetState state) {

@@ -94,7 +94,12 @@ public:
 
     std::function<void(TDataSet*)> OnCalcFields;
 
+    // A control bound to the data set: it hears nothing while the controls are disabled, and is
+    // told the data set changed when they are enabled again.
     void AddObserver(TDataSetObserver* observer);
+    // An observer that is no control, such as a cache of what the rows hold: it hears every event
+    // as it happens, the controls disabled or not, and so nothing more when they are enabled.
+    void AddWatcher(TDataSetObserver* observer);
     void RemoveObserver(TDataSetObserver* observer);
 
     // Direct reading of any row for the controls: the edit buffer stands for the current row while
@@ -130,7 +135,9 @@ protected:
 private:
     void CheckCanModify() const;
     void SetState(TDataSetState state);
-    void Notify(TDataEvent event, int recordIndex);
+    // Tells the watchers, and the controls unless they are disabled; with `controlsOnly`, the
+    // controls alone.
+    void Notify(TDataEvent event, int recordIndex, bool controlsOnly = false);
     void CalculateFields(TRecordBuffer& buffer);
     void BeginInsert(int position);
     void MoveCursor(int recordIndex);
@@ -148,5 +155,10 @@ private:
     bool FModified = false;
     int FDisableCount = 0;
     quint64 FLastSerial = 0;
-    std::vector<TDataSetObserver*> FObservers;
+    struct TObserverEntry {
+        TDataSetObserver* Observer;
+        bool Control;
+    };
+    std::vector<TObserverEntry> FObservers;
+    int FNotifying = 0;
 };

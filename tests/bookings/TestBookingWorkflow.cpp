@@ -201,6 +201,30 @@ TEST_P(Bookings, NewPeriodsTakeTheSmallestFreeIdentifierAndBecomeCurrent) {
     EXPECT_DOUBLE_EQ(Module->ADOTablePeriodSOLDE->AsFloat(), 0.0);
 }
 
+TEST_P(Bookings, AnAddLeavesTheSearchForTheNextIdentifierWhereItStopped) {
+    // A server tells every desk of each write, its own included: there the search starts again.
+    if (GetParam() != TEngineKind::File)
+        GTEST_SKIP() << "the file alone keeps the search between adds";
+    Db->Exec(
+        QStringLiteral("DELETE FROM TPeriod;"
+                       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+                       "INSERT INTO TPeriod SELECT i, 'Martin', '12', date('2000-01-01', '+' || (2 * i) || "
+                       "' days'), date('2000-01-01', '+' || (2 * i) || ' days'), 0, 0, NULL FROM n"));
+    Form.reset();
+    Module.reset();
+    Start();
+    Add({Stay("11", QDate(2024, 1, 1), QDate(2024, 1, 2))});
+    const qint64 readBefore = Module->PeriodIdentifiersRead();
+    Add({Stay("11", QDate(2024, 1, 3), QDate(2024, 1, 4))});
+    EXPECT_LE(Module->PeriodIdentifiersRead() - readBefore, 2);
+    EXPECT_EQ(Module->ADOTablePeriodIDPERIODE->AsInteger(), 301);
+
+    // A period given up makes its identifier the next one again.
+    Db->Exec(QStringLiteral("DELETE FROM TPeriod WHERE IDPERIODE = 7"));
+    Add({Stay("11", QDate(2024, 1, 5), QDate(2024, 1, 6))});
+    EXPECT_EQ(Module->ADOTablePeriodIDPERIODE->AsInteger(), 7);
+}
+
 TEST_P(Bookings, TheFirstPeriodEverGetsZeroAndMissingClientsOrRoomsRefuseTheAdd) {
     Db->Exec(QStringLiteral("DELETE FROM TPeriod"));
     Form.reset();

@@ -257,7 +257,9 @@ TEST_P(TableTest, CalculatedFieldsAreComputedForEachRowReadOrPosted) {
 TEST_P(TableTest, BookmarksReturnToTheSavedRowAndControlsCanBeSuspended) {
     Periods.Open();
     Recorder recorder;
+    Recorder watcher;
     Periods.AddObserver(&recorder);
+    Periods.AddWatcher(&watcher);
     Periods.Next();
     const QString mark = Periods.Bookmark();
     Periods.DisableControls();
@@ -268,7 +270,10 @@ TEST_P(TableTest, BookmarksReturnToTheSavedRowAndControlsCanBeSuspended) {
     Periods.EnableControls();
     EXPECT_EQ(recorder.Events.back(), TDataEvent::DataSetChanged);
     EXPECT_EQ(Periods.FieldByName(QStringLiteral("NOM"))->AsString(), QStringLiteral("Martin"));
+    // A watcher heard every move as it came, and nothing when the controls came back.
+    EXPECT_EQ(watcher.Events, std::vector<TDataEvent>(4, TDataEvent::CursorMoved));
     Periods.RemoveObserver(&recorder);
+    Periods.RemoveObserver(&watcher);
 }
 
 TEST_P(TableTest, TheSnapshotIgnoresLaterRowsOfOtherProgramsButAQuerySeesThem) {
