@@ -2,6 +2,7 @@
 #include "app/Quimbels.h"
 
 #include "app/Constants.h"
+#include "app/NameList.h"
 #include "app/ProgramPicture.h"
 #include "app/Settings.h"
 #include "data/QuimbelDataModule.h"
@@ -273,6 +274,15 @@ void TFormMainQuimbel::ConnectDataModule(TDataModuleQuimbel* dataModule) {
     for (TDBNavigator* navigator : {DBNavigatorClient, DBNavigatorRoom, DBNavigatorPeriod})
         navigator->SetDataSource(navigator->DataSource());
     BindBilanTab(dataModule);
+    const auto namesOf = [this, dataModule](const QString& sql, const QString& columnName) {
+        return [this, dataModule, sql, columnName](QStringList& names) {
+            CollectColumnValues(names, &dataModule->ADOQueryQuimbels, sql, columnName);
+        };
+    };
+    FClientNames = std::make_unique<TNameList>(&dataModule->ADOConnection, &dataModule->ADOTableClient,
+                                               namesOf(Constants::SqlClientNames, QStringLiteral("NOM")));
+    FRoomNames = std::make_unique<TNameList>(&dataModule->ADOConnection, &dataModule->ADOTableRoom,
+                                             namesOf(Constants::SqlRoomNames, QStringLiteral("CHAMBRE")));
 }
 
 void TFormMainQuimbel::FormCreate() {
@@ -362,10 +372,22 @@ bool TFormMainQuimbel::CollectColumnValues(QStringList& values, TADOQuery* query
     return true;
 }
 
+bool TFormMainQuimbel::CollectNames(QStringList& values, TADOQuery* query, const QString& sql,
+                                    const QString& columnName) {
+    TNameList* kept = sql == Constants::SqlClientNames ? FClientNames.get()
+                      : sql == Constants::SqlRoomNames ? FRoomNames.get()
+                                                       : nullptr;
+    if (kept == nullptr)
+        return CollectColumnValues(values, query, sql, columnName);
+    // The kept list itself, shared, not a copy of its names: a sorted box knows it again.
+    values = kept->Names();
+    return !values.isEmpty();
+}
+
 void TFormMainQuimbel::FillComboFromQuery(TComboBox* comboBox, TADOQuery* query, const QString& sql,
                                           const QString& columnName) {
     QStringList values;
-    if (!CollectColumnValues(values, query, sql, columnName))
+    if (!CollectNames(values, query, sql, columnName))
         return;
     comboBox->SetItems(values);
     comboBox->SetItemIndex(0);

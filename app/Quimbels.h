@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QToolButton;
@@ -17,6 +18,7 @@ class TDataModuleQuimbel;
 class TDateTimePicker;
 class TDBGrid;
 class TDBNavigator;
+class TNameList;
 class TPageControl;
 class TRadioGroup;
 enum class TNavigateBtn;
@@ -143,7 +145,12 @@ private:
                          TAddPeriodData& periodData, const QString& caption, const QString& confirmCaption,
                          const std::function<bool()>& save);
     void SetSelectionControlsEnabled(int mode);
+    // CollectColumnValues into an empty list, but the client and room names come from the lists
+    // the window keeps, read again only once their table changed.
+    bool CollectNames(QStringList& values, TADOQuery* query, const QString& sql, const QString& columnName);
 
     // Whether the last refresh on activation failed and said so.
     bool FActivationRefreshFailed = false;
+    std::unique_ptr<TNameList> FClientNames;
+    std::unique_ptr<TNameList> FRoomNames;
 };

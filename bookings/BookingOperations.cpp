@@ -82,10 +82,10 @@ void TFormMainQuimbel::AddPeriod() {
     TAddPeriodData periodData;
     QStringList clientNames;
     QStringList roomNames;
-    const bool hasClients = CollectColumnValues(clientNames, &DataModuleQuimbel->ADOQueryQuimbels,
-                                                Constants::SqlClientNames, QStringLiteral("NOM"));
-    const bool hasRooms = CollectColumnValues(roomNames, &DataModuleQuimbel->ADOQueryQuimbels,
-                                              Constants::SqlRoomNames, QStringLiteral("CHAMBRE"));
+    const bool hasClients = CollectNames(clientNames, &DataModuleQuimbel->ADOQueryQuimbels,
+                                         Constants::SqlClientNames, QStringLiteral("NOM"));
+    const bool hasRooms = CollectNames(roomNames, &DataModuleQuimbel->ADOQueryQuimbels,
+                                       Constants::SqlRoomNames, QStringLiteral("CHAMBRE"));
     if (!hasClients || !hasRooms) {
         MessageBox(
             this,
@@ -102,10 +102,10 @@ void TFormMainQuimbel::AddPeriod() {
 void TFormMainQuimbel::ModifyPeriod() {
     QStringList clientNames;
     QStringList roomNames;
-    CollectColumnValues(clientNames, &DataModuleQuimbel->ADOQueryQuimbels, Constants::SqlClientNames,
-                        QStringLiteral("NOM"));
-    CollectColumnValues(roomNames, &DataModuleQuimbel->ADOQueryQuimbels, Constants::SqlRoomNames,
-                        QStringLiteral("CHAMBRE"));
+    CollectNames(clientNames, &DataModuleQuimbel->ADOQueryQuimbels, Constants::SqlClientNames,
+                 QStringLiteral("NOM"));
+    CollectNames(roomNames, &DataModuleQuimbel->ADOQueryQuimbels, Constants::SqlRoomNames,
+                 QStringLiteral("CHAMBRE"));
     TADOTable& periods = DataModuleQuimbel->ADOTablePeriod;
     TAddPeriodData periodData;
     periodData.LoadFromDataSet(&periods);

@@ -3,6 +3,8 @@
 
 #include <QComboBox>
 
+class QStringListModel;
+
 // A combo box with the toolkit's sorted list and an item index that code can set without
 // raising the change event. OnChange comes from the user only: a choice in the list, or each
 // change of the text typed in the edit field.
@@ -19,7 +21,10 @@ public:
     bool Sorted() const { return FSorted; }
     void SetSorted(bool sorted) { FSorted = sorted; }
     // Replaces the items, sorted without regard to case when the box is sorted; nothing selected.
+    // A list given again unchanged (the same shared list) keeps the order found for it before.
     void SetItems(const QStringList& items);
+    // How many lists the sorted boxes have sorted since the program started.
+    static int SortCount();
     QStringList Items() const;
     // The selected entry, or -1; the text typed in the edit field counts only through the entry it names.
     int ItemIndex() const { return currentIndex(); }
@@ -35,5 +40,6 @@ signals:
 private:
     int EntryNamed(const QString& text) const;
     void EditTextTyped(const QString& text);
+    QStringListModel* FItems;
     bool FSorted = false;
 };

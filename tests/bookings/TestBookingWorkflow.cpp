@@ -54,6 +54,7 @@ protected:
     int Play(TFormAddPeriod* dialog) {
         EXPECT_NE(dialog, nullptr);
         Captions << dialog->windowTitle() + QLatin1Char('|') + dialog->SpeedButtonAdd->text();
+        ClientItems = dialog->ComboBoxNames->Items();
         Shown << QStringList{dialog->ComboBoxNames->SelectedText(),
                              dialog->ComboBoxRooms->SelectedText(),
                              dialog->DateTimePickerFrom->date().toString(Qt::ISODate),
@@ -109,6 +110,7 @@ protected:
     }
 
     QList<Entry> Entries;
+    QStringList ClientItems;
     QStringList Captions;
     QList<QStringList> Shown;
 };
@@ -223,6 +225,46 @@ TEST_P(Bookings, AnAddLeavesTheSearchForTheNextIdentifierWhereItStopped) {
     Db->Exec(QStringLiteral("DELETE FROM TPeriod WHERE IDPERIODE = 7"));
     Add({Stay("11", QDate(2024, 1, 5), QDate(2024, 1, 6))});
     EXPECT_EQ(Module->ADOTablePeriodIDPERIODE->AsInteger(), 7);
+}
+
+TEST_P(Bookings, TheNameListsAreSortedOncePerChangeOfTheirTable) {
+    // Each add, then the return to the main window, which refreshes its own lists.
+    const auto addAndReturn = [this](const Entry& entry) {
+        Add({entry});
+        Form->EvOnActivateForm();
+    };
+    addAndReturn(Stay("11", QDate(2024, 1, 1), QDate(2024, 1, 2)));
+    const int sorts = TComboBox::SortCount();
+    addAndReturn(Stay("11", QDate(2024, 1, 3), QDate(2024, 1, 4)));
+    // A server tells every desk of each write, its own included: there the lists are read again.
+    if (GetParam() == TEngineKind::File) {
+        EXPECT_EQ(TComboBox::SortCount(), sorts);
+    }
+
+    struct Case {
+        const char* what;
+        QString client;
+        std::function<void()> addClient;
+    };
+    const Case cases[] = {
+        {"added in the client grid", QStringLiteral("Albert"),
+         [this] { Module->ADOTableClient.AppendRecord({QStringLiteral("Albert")}); }},
+        {"added by another program", QStringLiteral("Zoé"),
+         [this] { Db->Exec(QStringLiteral("INSERT INTO TClient (NOM) VALUES ('Zoé')")); }},
+    };
+    int day = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.addClient();
+        Entry entry = Stay("11", QDate(2024, 1, day), QDate(2024, 1, day + 1));
+        entry.Client = c.client;
+        day += 2;
+        addAndReturn(entry);
+        EXPECT_TRUE(ClientItems.contains(c.client));
+        EXPECT_EQ(Module->ADOTablePeriod.FieldByName(QStringLiteral("NOM"))->AsString(), c.client);
+        EXPECT_TRUE(Form->ComboBoxClientName->Items().contains(c.client));
+    }
+    EXPECT_EQ(ClientItems, QStringList({"Albert", "Dupont", "Martin", "Zoé"}));
 }
 
 TEST_P(Bookings, TheFirstPeriodEverGetsZeroAndMissingClientsOrRoomsRefuseTheAdd) {
