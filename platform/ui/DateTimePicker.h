@@ -14,5 +14,9 @@ signals:
     void OnCloseUp();
 
 protected:
+    void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QObject* FCalendarWindow = nullptr;
 };
