@@ -6,6 +6,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchEngine.h"
+#include "bench/RawSqlite.h"
 #include "calendar/CalendarModel.h"
 #include "calendar/PeriodRecords.h"
 #include "data/QuimbelDataModule.h"
@@ -46,6 +47,18 @@ void BM_CalendarOpen(benchmark::State& state) {
     state.counters["marked"] = benchmark::Counter(double(marked), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CalendarOpen)->Apply(BenchDatabase::PeriodCounts)->Unit(benchmark::kMillisecond);
+
+// The floor of the opening: the period table read straight from SQLite, every column the
+// records hold, in the order of its rows.
+void BM_CalendarOpen_RawScan(benchmark::State& state) {
+    TRawDatabase database(BenchDatabase::EnterFolder(static_cast<int>(state.range(0))));
+    TRawStatement periods(database,
+                          "SELECT IDPERIODE, NOM, CHAMBRE, DATEDEBUT, DATEFIN, ACCOMPTE, TARIF, NOTE "
+                          "FROM TPeriod ORDER BY rowid");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(periods.ReadAll());
+}
+BENCHMARK(BM_CalendarOpen_RawScan)->Apply(BenchDatabase::PeriodCounts)->Unit(benchmark::kMillisecond);
 
 // Each iteration shows the next room, so that no two in a row walk the same periods.
 void BM_CalendarChangeRoom(benchmark::State& state) {
