@@ -71,6 +71,36 @@ QDateTime DateTimeFromIso(const QString& text) {
     return time.isValid() ? MakeDateTime(date, time) : QDateTime();
 }
 
+// Writes "YYYY-MM-DD", and " HH:MM:SS" unless the time is midnight, digit by digit: opening the
+// period table checks two dates per period this way, and the general formatter costs far more.
+QString IsoFromDateTime(const QDateTime& value) {
+    const QDate date = value.date();
+    const QTime time = value.time();
+    if (!date.isValid() || date.year() < 0 || date.year() > 9999) {
+        return time == QTime(0, 0) ? date.toString(QStringLiteral("yyyy-MM-dd"))
+                                   : value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    char16_t text[19];
+    const auto put = [&text](int at, int digits, int number) {
+        for (int i = at + digits - 1; i >= at; --i, number /= 10)
+            text[i] = char16_t(u'0' + number % 10);
+    };
+    put(0, 4, date.year());
+    text[4] = u'-';
+    put(5, 2, date.month());
+    text[7] = u'-';
+    put(8, 2, date.day());
+    if (time == QTime(0, 0))
+        return QString(reinterpret_cast<const QChar*>(text), 10);
+    text[10] = u' ';
+    put(11, 2, time.hour());
+    text[13] = u':';
+    put(14, 2, time.minute());
+    text[16] = u':';
+    put(17, 2, time.second());
+    return QString(reinterpret_cast<const QChar*>(text), 19);
+}
+
 } // namespace
 
 QVariant StoredFromSqlite(const QVariant& raw, TFieldType type) {
@@ -100,11 +130,7 @@ QVariant StoredFromSqlite(const QVariant& raw, TFieldType type) {
 QVariant SqliteFromStored(const QVariant& stored, TFieldType type) {
     if (stored.isNull())
         return {};
-    if (type == TFieldType::DateTime) {
-        const QDateTime value = stored.toDateTime();
-        if (value.time() == QTime(0, 0))
-            return value.date().toString(QStringLiteral("yyyy-MM-dd"));
-        return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
+    if (type == TFieldType::DateTime)
+        return IsoFromDateTime(stored.toDateTime());
     return stored;
 }
