@@ -86,4 +86,8 @@ public:
     // The data sets' stored form (see TField) of a raw value, and the raw value of a stored one.
     virtual QVariant StoredFromRaw(const QVariant& raw, TFieldType type) const = 0;
     virtual QVariant RawFromStored(const QVariant& stored, TFieldType type) const = 0;
+    // Whether writing the stored value back gives again the raw value it was read from.
+    virtual bool WritesBackAsRead(const QVariant& raw, const QVariant& stored, TFieldType type) const {
+        return RawFromStored(stored, type) == raw;
+    }
 };

@@ -134,3 +134,36 @@ QVariant SqliteFromStored(const QVariant& stored, TFieldType type) {
         return IsoFromDateTime(stored.toDateTime());
     return stored;
 }
+
+bool SqliteWritesBackAsRead(const QVariant& raw, const QVariant& stored, TFieldType type) {
+    if (raw.isNull() || stored.isNull())
+        return raw.isNull() && stored.isNull();
+    switch (type) {
+    case TFieldType::String:
+        if (raw.typeId() == QMetaType::QString)
+            return true;
+        break;
+    case TFieldType::Integer:
+    case TFieldType::Currency:
+        if (raw.typeId() == QMetaType::LongLong)
+            return true;
+        break;
+    case TFieldType::Float:
+        if (raw.typeId() == QMetaType::Double)
+            return true;
+        break;
+    case TFieldType::DateTime:
+        if (raw.typeId() == QMetaType::QString && stored.typeId() == QMetaType::QDateTime) {
+            // A date read whole is written back in the same ten characters; a date with a time
+            // of day, in the same nineteen when they hold a space before a time that is not
+            // midnight. Any other text was read through blanks, a "T" or a zero time.
+            const QString text = raw.toString();
+            if (text.size() == 10)
+                return true;
+            return text.size() == 19 && text[10] == QLatin1Char(' ') && text[4] == QLatin1Char('-') &&
+                   stored.toDateTime().time() != QTime(0, 0);
+        }
+        break;
+    }
+    return SqliteFromStored(stored, type) == raw;
+}

@@ -16,3 +16,6 @@ QString DeclaredTypeOf(const TColumnType& type);
 // Stored form of a value read from the file, and the value to write for a stored form.
 QVariant StoredFromSqlite(const QVariant& raw, TFieldType type);
 QVariant SqliteFromStored(const QVariant& stored, TFieldType type);
+// SqliteFromStored(stored, type) == raw, for a value `stored` read from `raw`, without writing
+// the value where the common spellings tell at once.
+bool SqliteWritesBackAsRead(const QVariant& raw, const QVariant& stored, TFieldType type);

@@ -194,3 +194,7 @@ QVariant TSqliteEngine::StoredFromRaw(const QVariant& raw, TFieldType type) cons
 QVariant TSqliteEngine::RawFromStored(const QVariant& stored, TFieldType type) const {
     return SqliteFromStored(stored, type);
 }
+
+bool TSqliteEngine::WritesBackAsRead(const QVariant& raw, const QVariant& stored, TFieldType type) const {
+    return SqliteWritesBackAsRead(raw, stored, type);
+}

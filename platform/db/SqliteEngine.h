@@ -41,6 +41,7 @@ public:
 
     QVariant StoredFromRaw(const QVariant& raw, TFieldType type) const override;
     QVariant RawFromStored(const QVariant& stored, TFieldType type) const override;
+    bool WritesBackAsRead(const QVariant& raw, const QVariant& stored, TFieldType type) const override;
 
     sqlite3* Handle() const;
     // Absolute path of the file opened.

@@ -64,7 +64,7 @@ void TADOTable::DoOpen(std::vector<TRecordBuffer>& records) {
                 continue;
             const QVariant raw = rows->ColumnValue(column++);
             record.Values[i] = engine.StoredFromRaw(raw, Field(i)->DataType());
-            if (engine.RawFromStored(record.Values[i], Field(i)->DataType()) != raw)
+            if (!engine.WritesBackAsRead(raw, record.Values[i], Field(i)->DataType()))
                 record.FileValues.insert(i, raw);
         }
         records.push_back(std::move(record));

@@ -41,3 +41,38 @@ TEST(FieldTypes, DatesBeyondFourDigitYearsAndFractionsOfSecondsAreWrittenAsQtWri
         EXPECT_EQ(SqliteFromStored(value, TFieldType::DateTime).toString(), expected);
     }
 }
+
+TEST(FieldTypes, AValueIsKnownToWriteBackAsReadExactlyWhenItsWriteGivesTheRawValue) {
+    struct Case {
+        QVariant raw;
+        TFieldType type;
+    };
+    const Case cases[] = {
+        {QStringLiteral("2024-03-05"), TFieldType::DateTime},
+        {QStringLiteral("2024-03-05 10:07:09"), TFieldType::DateTime},
+        {QStringLiteral("2024-03-05 00:00:00"), TFieldType::DateTime},
+        {QStringLiteral("2024-03-05T10:07:09"), TFieldType::DateTime},
+        {QStringLiteral("2024-03-05         "), TFieldType::DateTime},
+        {QStringLiteral("         2024-03-05"), TFieldType::DateTime},
+        {QStringLiteral("    2024-03-05     "), TFieldType::DateTime},
+        {QStringLiteral(" 2024-03-05"), TFieldType::DateTime},
+        {QStringLiteral("pas une date"), TFieldType::DateTime},
+        {qint64(45000), TFieldType::DateTime},
+        {QStringLiteral("Dupont"), TFieldType::String},
+        {qint64(12), TFieldType::String},
+        {qint64(12), TFieldType::Integer},
+        {12.5, TFieldType::Integer},
+        {QStringLiteral("12"), TFieldType::Integer},
+        {qint64(805000), TFieldType::Currency},
+        {80.5, TFieldType::Currency},
+        {2.5, TFieldType::Float},
+        {qint64(2), TFieldType::Float},
+        {QVariant(), TFieldType::String},
+        {QVariant(), TFieldType::DateTime},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw.toString().toStdString() + " as type " + std::to_string(int(c.type)));
+        const QVariant stored = StoredFromSqlite(c.raw, c.type);
+        EXPECT_EQ(SqliteWritesBackAsRead(c.raw, stored, c.type), SqliteFromStored(stored, c.type) == c.raw);
+    }
+}
