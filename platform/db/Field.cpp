@@ -89,9 +89,13 @@ QDateTime TField::AsDateTime() const {
 QString TField::TextOf(const QVariant& stored) const {
     if (stored.isNull())
         return {};
-    // Amounts are shown and typed without grouping.
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Amounts are shown and typed without grouping. The locale is made for them alone: a walk
+    // of every row reads far more names and dates than amounts as text.
+    const auto amountLocale = [] {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale;
+    };
     switch (FDataType) {
     case TFieldType::String:
         return stored.toString();
@@ -100,9 +104,9 @@ QString TField::TextOf(const QVariant& stored) const {
     case TFieldType::DateTime:
         return DateTimeToStr(stored.toDateTime());
     case TFieldType::Currency:
-        return locale.toString(CurrencyToDouble(stored.toLongLong()), 'g', 19);
+        return amountLocale().toString(CurrencyToDouble(stored.toLongLong()), 'g', 19);
     case TFieldType::Float:
-        return locale.toString(stored.toDouble(), 'g', 15);
+        return amountLocale().toString(stored.toDouble(), 'g', 15);
     }
     return {};
 }
