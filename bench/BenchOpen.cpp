@@ -5,22 +5,38 @@
 #include "bench/RawSqlite.h"
 #include "data/QuimbelDataModule.h"
 
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <optional>
 
 namespace {
 
+// The resident memory of the process, in megabytes.
+double ResidentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0.0;
+}
+
 void BM_OpenModule_Engine(benchmark::State& state) {
     BenchDatabase::EnterFolder(static_cast<int>(state.range(0)));
     std::optional<TDataModuleQuimbel> module;
+    double residentOpen = 0.0;
     for (auto _ : state) {
         module.emplace();
         benchmark::DoNotOptimize(module->ADOTablePeriod.RecordCount());
         // Freeing the rows is the closing of the program, not its opening.
         state.PauseTiming();
+        residentOpen = ResidentMegabytes();
         module.reset();
         state.ResumeTiming();
     }
+    // What the process holds with the three tables open.
+    state.counters["rss_MB"] = residentOpen;
 }
 BENCHMARK(BM_OpenModule_Engine)->Apply(BenchDatabase::PeriodCounts)->Unit(benchmark::kMillisecond);
 
