@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <sqlite3.h>
+#include <thread>
 
 TSqliteEngine::TSqliteEngine(const QString& fileName) : FFileName(fileName) {}
 
@@ -69,7 +71,7 @@ void TSqliteEngine::Open() {
     }
     FDb = db;
     FFilePath = path;
-    sqlite3_busy_timeout(FDb, 2000);
+    sqlite3_busy_handler(FDb, &TSqliteEngine::WaitForLock, this);
     try {
         CheckReadable();
         CheckNotTruncated(path);
@@ -177,6 +179,20 @@ QList<QStringList> TSqliteEngine::UniqueKeys(const QString& table) {
         keys << key;
     }
     return keys;
+}
+
+int TSqliteEngine::WaitForLock(void* engine, int attempts) {
+    // Another program holds the file for at most a few writes in a row. SQLite's own wait sleeps
+    // longer and longer between tries, up to a tenth of a second, and a desk that writes again
+    // and again leaves gaps far shorter than that: the waiting desk could miss them all and be
+    // told the file is locked. Trying every millisecond finds the first gap.
+    QElapsedTimer& waited = static_cast<TSqliteEngine*>(engine)->FLockWait;
+    if (attempts == 0)
+        waited.start();
+    if (waited.elapsed() >= LockWaitMilliseconds)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
 }
 
 qint64 TSqliteEngine::DataVersion() {

@@ -4,6 +4,7 @@
 #include "platform/db/DbEngine.h"
 #include "platform/db/SqlDialect.h"
 
+#include <QElapsedTimer>
 #include <unordered_map>
 
 struct sqlite3;
@@ -51,10 +52,14 @@ private:
     void CheckFileBeforeOpen(const QString& path) const;
     void CheckReadable();
     void CheckNotTruncated(const QString& path);
+    // SQLite's busy handler: whether to try again for a lock another connection holds.
+    static int WaitForLock(void* engine, int attempts);
+    static constexpr qint64 LockWaitMilliseconds = 2000;
 
     QString FFileName;
     QString FFilePath;
     sqlite3* FDb = nullptr;
+    QElapsedTimer FLockWait;
     TSqliteDialect FDialect;
     std::unordered_map<QString, std::unique_ptr<TSqliteStatement>> FStatements;
 };
