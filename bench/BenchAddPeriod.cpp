@@ -91,7 +91,7 @@ void BM_AddPeriod_RawSqlite(benchmark::State& state) {
         ("DELETE FROM TPeriod WHERE DATEDEBUT >= '2026-01-01' AND CHAMBRE = '" + room + "'").constData());
 }
 BENCHMARK(BM_AddPeriod_RawSqlite)
-    ->Apply(BenchDatabase::PeriodCounts)
+    ->Apply(BenchDatabase::PeriodCountsToAMillion)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

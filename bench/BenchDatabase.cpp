@@ -127,6 +127,11 @@ void PeriodCounts(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(1000)->Arg(10000)->Arg(100000);
 }
 
+void PeriodCountsToAMillion(benchmark::internal::Benchmark* benchmark) {
+    PeriodCounts(benchmark);
+    benchmark->Arg(1000000);
+}
+
 QString EnterFolder(int periodCount) {
     static const std::unique_ptr<QTemporaryDir> root = std::make_unique<QTemporaryDir>();
     if (!root->isValid())

@@ -19,6 +19,9 @@ inline constexpr int RoomCount = 1000;
 
 // Registers the sizes every action is measured at.
 void PeriodCounts(benchmark::internal::Benchmark* benchmark);
+// The same and a million periods, for the actions a long history must not slow down: opening
+// and the whole add.
+void PeriodCountsToAMillion(benchmark::internal::Benchmark* benchmark);
 
 // Makes the file for this number of periods on first use, keeps it for the rest of the run,
 // and makes its folder the current one, where the data module looks for Quimbels.mdb.

@@ -38,7 +38,7 @@ void BM_OpenModule_Engine(benchmark::State& state) {
     // What the process holds with the three tables open.
     state.counters["rss_MB"] = residentOpen;
 }
-BENCHMARK(BM_OpenModule_Engine)->Apply(BenchDatabase::PeriodCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenModule_Engine)->Apply(BenchDatabase::PeriodCountsToAMillion)->Unit(benchmark::kMillisecond);
 
 void BM_OpenModule_RawSqlite(benchmark::State& state) {
     const QString path = BenchDatabase::EnterFolder(static_cast<int>(state.range(0)));
@@ -52,6 +52,6 @@ void BM_OpenModule_RawSqlite(benchmark::State& state) {
         benchmark::DoNotOptimize(rows);
     }
 }
-BENCHMARK(BM_OpenModule_RawSqlite)->Apply(BenchDatabase::PeriodCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenModule_RawSqlite)->Apply(BenchDatabase::PeriodCountsToAMillion)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -68,7 +68,7 @@ void BM_WholeAdd_MainWindow(benchmark::State& state) {
         state.SkipWithError("the period table did not return to its size");
 }
 BENCHMARK(BM_WholeAdd_MainWindow)
-    ->Apply(BenchDatabase::PeriodCounts)
+    ->Apply(BenchDatabase::PeriodCountsToAMillion)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
