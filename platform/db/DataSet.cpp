@@ -303,10 +303,19 @@ void TDataSet::SetBookmark(const QString& bookmark) {
 }
 
 int TDataSet::IndexOfSerial(quint64 serial) const {
-    const auto found = std::find_if(FRecords.begin(), FRecords.end(), [serial](const TRecordBuffer& record) {
-        return record.Serial == serial;
-    });
-    return found == FRecords.end() ? -1 : static_cast<int>(found - FRecords.begin());
+    // Looked for outward from the current row: the row deleted, edited or inserted is almost
+    // always that one or a neighbour, and a table may hold a million rows.
+    const int count = RecordCount();
+    if (count == 0)
+        return -1;
+    const int start = std::clamp(FCurrent, 0, count - 1);
+    for (int below = start, above = start + 1; below >= 0 || above < count; --below, ++above) {
+        if (below >= 0 && FRecords[static_cast<size_t>(below)].Serial == serial)
+            return below;
+        if (above < count && FRecords[static_cast<size_t>(above)].Serial == serial)
+            return above;
+    }
+    return -1;
 }
 
 void TDataSet::UndoInsert(quint64 serial) {
