@@ -36,12 +36,7 @@ void BM_AddPeriod_Engine(benchmark::State& state) {
         }
         ++added;
     }
-    for (; added > 0; --added) {
-        periods.Last();
-        periods.Delete();
-    }
-    if (periods.RecordCount() != periodCount)
-        state.SkipWithError("the period table did not return to its size");
+    BenchEngine::RemoveAddedPeriods(state, periods, added, periodCount);
 }
 BENCHMARK(BM_AddPeriod_Engine)
     ->Apply(BenchDatabase::PeriodCounts)

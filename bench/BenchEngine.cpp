@@ -51,4 +51,13 @@ QString Filled(const QString& templateText, const std::vector<std::pair<QString,
     return text;
 }
 
+void RemoveAddedPeriods(benchmark::State& state, TADOTable& periods, int added, int periodCount) {
+    for (; added > 0; --added) {
+        periods.Last();
+        periods.Delete();
+    }
+    if (periods.RecordCount() != periodCount)
+        state.SkipWithError("the period table did not return to its size");
+}
+
 } // namespace BenchEngine

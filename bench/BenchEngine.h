@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <benchmark/benchmark.h>
 #include <utility>
 #include <vector>
 
 class TADOQuery;
+class TADOTable;
 class TDataModuleQuimbel;
 
 // The engine side of the benchmarks: the data module, and queries run the way the main window
@@ -22,5 +24,9 @@ void RunQuery(TADOQuery& query, const QString& sql);
 
 // A template of app/Constants.h with each of its quoted placeholders replaced.
 QString Filled(const QString& templateText, const std::vector<std::pair<QString, QString>>& values);
+
+// Deletes the periods a benchmark added at the end of the table, and fails the benchmark when the
+// table does not come back to the size it had.
+void RemoveAddedPeriods(benchmark::State& state, TADOTable& periods, int added, int periodCount);
 
 } // namespace BenchEngine

@@ -4,6 +4,7 @@
 // _RawServer ones). Timed on the wall clock: every statement is a round trip.
 
 #include "bench/BenchDatabase.h"
+#include "bench/BenchEngine.h"
 #include "bench/BenchServer.h"
 #include "bookings/PeriodBooking.h"
 #include "data/AddPeriodData.h"
@@ -93,12 +94,7 @@ void BM_AddPeriod_Server(benchmark::State& state) {
         }
         ++added;
     }
-    for (; added > 0; --added) {
-        periods.Last();
-        periods.Delete();
-    }
-    if (periods.RecordCount() != periodCount)
-        state.SkipWithError("the period table did not return to its size");
+    BenchEngine::RemoveAddedPeriods(state, periods, added, periodCount);
 }
 BENCHMARK(BM_AddPeriod_Server)
     ->Apply(BenchDatabase::PeriodCounts)
