@@ -4,6 +4,7 @@
 #include "bench/BenchDatabase.h"
 #include "data/QuimbelDataModule.h"
 
+#include <QDir>
 #include <memory>
 
 namespace BenchEngine {
@@ -11,7 +12,7 @@ namespace BenchEngine {
 namespace {
 
 struct TSharedModule {
-    int PeriodCount = 0;
+    QString Folder;
     std::unique_ptr<TDataModuleQuimbel> Module;
 };
 
@@ -22,15 +23,20 @@ TSharedModule& Shared() {
 
 } // namespace
 
-TDataModuleQuimbel& SharedModule(int periodCount) {
+TDataModuleQuimbel& ModuleOfCurrentFolder() {
     TSharedModule& shared = Shared();
-    BenchDatabase::EnterFolder(periodCount);
-    if (!shared.Module || shared.PeriodCount != periodCount) {
+    const QString folder = QDir::currentPath();
+    if (!shared.Module || shared.Folder != folder) {
         shared.Module.reset();
         shared.Module = std::make_unique<TDataModuleQuimbel>();
-        shared.PeriodCount = periodCount;
+        shared.Folder = folder;
     }
     return *shared.Module;
+}
+
+TDataModuleQuimbel& SharedModule(int periodCount) {
+    BenchDatabase::EnterFolder(periodCount);
+    return ModuleOfCurrentFolder();
 }
 
 void ReleaseSharedModule() {

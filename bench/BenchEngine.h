@@ -17,6 +17,9 @@ namespace BenchEngine {
 // A data module over the file of this size, made once and kept while the benchmarks ask for
 // the same size: making one reads every row, which would drown a short measurement.
 TDataModuleQuimbel& SharedModule(int periodCount);
+// The data module over the database of the current folder, kept while the benchmarks ask for the
+// same folder; one module at a time, so that a million rows are never held twice.
+TDataModuleQuimbel& ModuleOfCurrentFolder();
 void ReleaseSharedModule();
 
 // Close, new text, open: what the main window does for every query it runs.

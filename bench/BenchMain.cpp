@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/BenchEngine.h"
-#include "bench/BenchServer.h"
 #include "platform/os/Clock.h"
 
 #include <QApplication>
@@ -24,7 +23,6 @@ int main(int argc, char** argv) {
     Clock::SetFixed(QDateTime(QDate(2025, 6, 1), QTime(12, 0)));
     benchmark::RunSpecifiedBenchmarks();
     BenchEngine::ReleaseSharedModule();
-    BenchServer::ReleaseSharedModule();
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "app/Constants.h"
 #include "bench/BenchDatabase.h"
+#include "bench/BenchEngine.h"
 #include "data/DatabaseCopy.h"
 #include "data/QuimbelDataModule.h"
 #include "platform/Error.h"
@@ -76,34 +77,10 @@ QString EnterFolder(int periodCount, QString* why) {
     return connectionText;
 }
 
-namespace {
-
-struct TSharedModule {
-    int PeriodCount = 0;
-    std::unique_ptr<TDataModuleQuimbel> Module;
-};
-
-TSharedModule& Shared() {
-    static TSharedModule shared;
-    return shared;
-}
-
-} // namespace
-
 TDataModuleQuimbel* SharedModule(int periodCount, QString* why) {
-    TSharedModule& shared = Shared();
     if (EnterFolder(periodCount, why).isEmpty())
         return nullptr;
-    if (!shared.Module || shared.PeriodCount != periodCount) {
-        shared.Module.reset();
-        shared.Module = std::make_unique<TDataModuleQuimbel>();
-        shared.PeriodCount = periodCount;
-    }
-    return shared.Module.get();
-}
-
-void ReleaseSharedModule() {
-    Shared().Module.reset();
+    return &BenchEngine::ModuleOfCurrentFolder();
 }
 
 } // namespace BenchServer

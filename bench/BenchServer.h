@@ -16,9 +16,8 @@ namespace BenchServer {
 // skips with the reason given in `why`).
 QString EnterFolder(int periodCount, QString* why);
 
-// A data module on the server database of this size, made once and kept while the benchmarks
-// ask for the same size; null when there is no server (see `why`).
+// A data module on the server database of this size, kept as BenchEngine keeps the file's; null
+// when there is no server (see `why`).
 TDataModuleQuimbel* SharedModule(int periodCount, QString* why);
-void ReleaseSharedModule();
 
 } // namespace BenchServer
