@@ -7,6 +7,7 @@
 #include "exchange/ical/CalendarExport.h"
 #include "exchange/ical/CalendarSync.h"
 #include "exchange/ical/CalendarTables.h"
+#include "exchange/ical/FeedError.h"
 #include "platform/os/Clock.h"
 
 #include <QDir>
@@ -29,10 +30,11 @@ protected:
                 FAIL() << why;
             GTEST_SKIP() << why;
         }
-        Db->Exec(QStringLiteral("INSERT INTO TRoom (CHAMBRE, DESIGNATION) VALUES ('12', 'Vue sur mer'), "
-                                "('14', NULL);"
-                                "INSERT INTO TPeriod (IDPERIODE, NOM, CHAMBRE, DATEDEBUT, DATEFIN, ACCOMPTE, TARIF, "
-                                "NOTE) VALUES (0, 'Dupont', '12', '2024-07-01', '2024-07-10', %1, %2, NULL)")
+        Db->Exec(QStringLiteral(
+                     "INSERT INTO TRoom (CHAMBRE, DESIGNATION) VALUES ('12', 'Vue sur mer'), "
+                     "('14', NULL);"
+                     "INSERT INTO TPeriod (IDPERIODE, NOM, CHAMBRE, DATEDEBUT, DATEFIN, ACCOMPTE, TARIF, "
+                     "NOTE) VALUES (0, 'Dupont', '12', '2024-07-01', '2024-07-10', %1, %2, NULL)")
                      .arg(Db->Amount(100), Db->Amount(450)));
         Module = std::make_unique<TDataModuleQuimbel>();
     }
@@ -66,13 +68,15 @@ TEST_F(CalendarServer, ASynchronisationImportsRefusesAnOverlapWithItsDatesAndCha
     Feed({{"a1@airbnb.com", "20240620", "20240626", "Reserved"},
           {"a2@airbnb.com", "20240708", "20240712", "Reserved"},
           {"a3@airbnb.com", "20240715", "20240720", "Airbnb (Not available)"}});
-    AddCalendarFeed(Connection(), QStringLiteral("12"), QStringLiteral("Airbnb"), QStringLiteral("airbnb.ics"));
+    AddCalendarFeed(Connection(), QStringLiteral("12"), QStringLiteral("Airbnb"),
+                    QStringLiteral("airbnb.ics"));
     const TSyncReport first = SynchronizeCalendars(*Module);
     EXPECT_EQ(first.Count(TSyncOutcome::Imported), 2);
     EXPECT_EQ(first.Count(TSyncOutcome::Refused), 1);
-    EXPECT_TRUE(first.Text(QStringLiteral("CHAMBRE"))
-                    .contains(QStringLiteral("refusée : du 08/07/2024 au 11/07/2024 recouvre la période de Dupont "
-                                             "du 01/07/2024 au 10/07/2024")))
+    EXPECT_TRUE(
+        first.Text(QStringLiteral("CHAMBRE"))
+            .contains(QStringLiteral("refusée : du 08/07/2024 au 11/07/2024 recouvre la période de Dupont "
+                                     "du 01/07/2024 au 10/07/2024")))
         << first.Text(QStringLiteral("CHAMBRE")).toStdString();
     const QStringList periods{QStringLiteral("Airbnb 2024-06-20 2024-06-25"),
                               QStringLiteral("Dupont 2024-07-01 2024-07-10"),
@@ -99,11 +103,18 @@ TEST_F(CalendarServer, FeedsAndExportsWorkOnAServerSetUpBeforeTheCalendarTablesE
                             "DROP TABLE \"TCalendarSetting\""));
     EXPECT_TRUE(CalendarFeeds(Connection()).isEmpty());
     Feed({});
-    AddCalendarFeed(Connection(), QStringLiteral("12"), QStringLiteral("Airbnb"), QStringLiteral("airbnb.ics"));
+    AddCalendarFeed(Connection(), QStringLiteral("12"), QStringLiteral("Airbnb"),
+                    QStringLiteral("airbnb.ics"));
     // Rooms and labels are told apart without case, as in a file.
-    EXPECT_ANY_THROW(AddCalendarFeed(Connection(), QStringLiteral("12"), QStringLiteral("AIRBNB"),
-                                     QStringLiteral("airbnb.ics")));
-    AddCalendarFeed(Connection(), QStringLiteral("14"), QStringLiteral("Booking.com"), QStringLiteral("airbnb.ics"));
+    try {
+        AddCalendarFeed(Connection(), QStringLiteral("12"), QStringLiteral("AIRBNB"),
+                        QStringLiteral("airbnb.ics"));
+        ADD_FAILURE() << "a second feed under the same label";
+    } catch (const EFeedError& error) {
+        EXPECT_EQ(error.Text(), QStringLiteral("La chambre « 12 » a déjà un calendrier « AIRBNB »."));
+    }
+    AddCalendarFeed(Connection(), QStringLiteral("14"), QStringLiteral("Booking.com"),
+                    QStringLiteral("airbnb.ics"));
     QStringList feeds;
     for (const TCalendarFeed& feed : CalendarFeeds(Connection()))
         feeds << feed.Room + QLatin1Char('/') + feed.Label;
