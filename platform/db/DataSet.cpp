@@ -59,47 +59,50 @@ TField* TDataSet::FieldByName(const QString& fieldName) const {
 void TDataSet::Open() {
     if (Active())
         return;
-    std::vector<TRecordBuffer> records;
-    DoOpen(records);
-    FRecords = std::move(records);
-    for (TRecordBuffer& record : FRecords) {
-        record.Values.resize(FieldCount());
-        record.Serial = NextSerial();
-        CalculateFields(record);
+    TRowStore rows;
+    DoOpen(rows);
+    rows.EndReading();
+    FRows = std::move(rows);
+    if (FRows.IsEmpty())
+        FRows.SetFieldCount(FieldCount());
+    for (int row = 0; row < FRows.Count(); ++row) {
+        FRows.SetSerial(row, NextSerial());
+        CalculateFields(row);
     }
     FState = TDataSetState::Browse;
-    FCurrent = FRecords.empty() ? -1 : 0;
+    FCurrent = FRows.IsEmpty() ? -1 : 0;
     FBof = true;
-    FEof = FRecords.empty();
+    FEof = FRows.IsEmpty();
     Notify(TDataEvent::DataSetChanged, FCurrent);
 }
 
 bool TDataSet::Refresh() {
     if (FState != TDataSetState::Browse || FDisableCount > 0)
         return false;
-    const qint64 currentKey = FCurrent >= 0 ? FRecords[static_cast<size_t>(FCurrent)].RowId : 0;
+    const qint64 currentKey = FCurrent >= 0 ? FRows.RowId(FCurrent) : 0;
     std::unordered_map<qint64, quint64> serials;
-    for (const TRecordBuffer& record : FRecords)
-        if (record.RowId != 0)
-            serials.emplace(record.RowId, record.Serial);
-    std::vector<TRecordBuffer> records;
-    DoOpen(records);
+    for (int row = 0; row < FRows.Count(); ++row)
+        if (FRows.RowId(row) != 0)
+            serials.emplace(FRows.RowId(row), FRows.Serial(row));
+    TRowStore rows;
+    DoOpen(rows);
+    rows.EndReading();
     // The subclass counted one more opening of the data set.
     DoClose();
-    int current =
-        FRecords.empty() || records.empty() ? -1 : std::min(FCurrent, static_cast<int>(records.size()) - 1);
-    for (size_t i = 0; i < records.size(); ++i) {
-        TRecordBuffer& record = records[i];
-        record.Values.resize(FieldCount());
-        const auto known = record.RowId != 0 ? serials.find(record.RowId) : serials.end();
-        record.Serial = known != serials.end() ? known->second : NextSerial();
-        CalculateFields(record);
-        if (currentKey != 0 && record.RowId == currentKey)
-            current = static_cast<int>(i);
+    if (rows.IsEmpty())
+        rows.SetFieldCount(FieldCount());
+    int current = FRows.IsEmpty() || rows.IsEmpty() ? -1 : std::min(FCurrent, rows.Count() - 1);
+    std::swap(FRows, rows);
+    for (int row = 0; row < FRows.Count(); ++row) {
+        const qint64 rowId = FRows.RowId(row);
+        const auto known = rowId != 0 ? serials.find(rowId) : serials.end();
+        FRows.SetSerial(row, known != serials.end() ? known->second : NextSerial());
+        CalculateFields(row);
+        if (currentKey != 0 && rowId == currentKey)
+            current = row;
     }
-    FRecords = std::move(records);
-    FCurrent = FRecords.empty() ? -1 : std::max(current, 0);
-    FBof = FEof = FRecords.empty();
+    FCurrent = FRows.IsEmpty() ? -1 : std::max(current, 0);
+    FBof = FEof = FRows.IsEmpty();
     Notify(TDataEvent::DataSetChanged, FCurrent);
     return true;
 }
@@ -108,7 +111,7 @@ void TDataSet::Close() {
     if (!Active())
         return;
     FState = TDataSetState::Inactive;
-    FRecords.clear();
+    FRows.Clear();
     FCurrent = -1;
     FEof = FBof = true;
     FModified = false;
@@ -125,7 +128,7 @@ void TDataSet::MoveCursor(int recordIndex) {
 void TDataSet::SetRecNo(int recordIndex) {
     CheckActive();
     CheckBrowseMode();
-    if (FRecords.empty())
+    if (FRows.IsEmpty())
         return;
     FBof = FEof = false;
     MoveCursor(std::clamp(recordIndex, 0, RecordCount() - 1));
@@ -135,8 +138,8 @@ void TDataSet::First() {
     CheckActive();
     CheckBrowseMode();
     FBof = true;
-    FEof = FRecords.empty();
-    if (!FRecords.empty())
+    FEof = FRows.IsEmpty();
+    if (!FRows.IsEmpty())
         MoveCursor(0);
 }
 
@@ -144,8 +147,8 @@ void TDataSet::Last() {
     CheckActive();
     CheckBrowseMode();
     FEof = true;
-    FBof = FRecords.empty();
-    if (!FRecords.empty())
+    FBof = FRows.IsEmpty();
+    if (!FRows.IsEmpty())
         MoveCursor(RecordCount() - 1);
 }
 
@@ -177,9 +180,9 @@ void TDataSet::Edit() {
     CheckCanModify();
     if (FState == TDataSetState::Edit || FState == TDataSetState::Insert)
         return;
-    if (FRecords.empty())
+    if (FRows.IsEmpty())
         return Insert();
-    FEditBuffer = FRecords[static_cast<size_t>(FCurrent)];
+    FEditBuffer = FRows.Record(FCurrent);
     FChanged = QVector<bool>(FieldCount(), false);
     FModified = false;
     SetState(TDataSetState::Edit);
@@ -189,7 +192,7 @@ void TDataSet::BeginInsert(int position) {
     TRecordBuffer record;
     record.Values.resize(FieldCount());
     record.Serial = NextSerial();
-    FRecords.insert(FRecords.begin() + position, record);
+    FRows.Insert(position, record);
     FEditBuffer = record;
     FChanged = QVector<bool>(FieldCount(), false);
     FModified = false;
@@ -221,9 +224,9 @@ void TDataSet::Post() {
     if (FState == TDataSetState::Insert)
         DoPostInsert(buffer);
     else if (FChanged.contains(true))
-        DoPostEdit(buffer, FRecords[static_cast<size_t>(FCurrent)], FChanged);
+        DoPostEdit(buffer, FRows.Record(FCurrent), FChanged);
     CalculateFields(buffer);
-    FRecords[static_cast<size_t>(FCurrent)] = buffer;
+    FRows.Assign(FCurrent, buffer);
     FModified = false;
     SetState(TDataSetState::Browse);
     Notify(TDataEvent::RecordChanged, FCurrent);
@@ -232,11 +235,11 @@ void TDataSet::Post() {
 void TDataSet::Cancel() {
     if (FState == TDataSetState::Insert) {
         const int removed = FCurrent;
-        FRecords.erase(FRecords.begin() + removed);
+        FRows.Erase(removed);
         FState = TDataSetState::Browse;
         FModified = false;
-        FCurrent = FRecords.empty() ? -1 : std::min(removed, RecordCount() - 1);
-        FEof = FBof = FRecords.empty();
+        FCurrent = FRows.IsEmpty() ? -1 : std::min(removed, RecordCount() - 1);
+        FEof = FBof = FRows.IsEmpty();
         Notify(TDataEvent::RowRemoved, removed);
         Notify(TDataEvent::StateChanged, FCurrent);
         return;
@@ -263,13 +266,13 @@ void TDataSet::Delete() {
         return Cancel();
     if (FState == TDataSetState::Edit)
         Cancel();
-    if (FRecords.empty())
+    if (FRows.IsEmpty())
         throw EDatabaseError(QStringLiteral("Opération non applicable à un ensemble de données vide"));
     const int removed = FCurrent;
-    DoDelete(FRecords[static_cast<size_t>(removed)]);
-    FRecords.erase(FRecords.begin() + removed);
-    FCurrent = FRecords.empty() ? -1 : std::min(removed, RecordCount() - 1);
-    FEof = FBof = FRecords.empty();
+    DoDelete(FRows.Record(removed));
+    FRows.Erase(removed);
+    FCurrent = FRows.IsEmpty() ? -1 : std::min(removed, RecordCount() - 1);
+    FEof = FBof = FRows.IsEmpty();
     Notify(TDataEvent::RowRemoved, removed);
     Notify(TDataEvent::CursorMoved, FCurrent);
 }
@@ -291,7 +294,7 @@ void TDataSet::AppendRecord(const QVariantList& values) {
 QString TDataSet::Bookmark() const {
     if (FCurrent < 0)
         return {};
-    return QString::number(FRecords[static_cast<size_t>(FCurrent)].Serial);
+    return QString::number(FRows.Serial(FCurrent));
 }
 
 void TDataSet::SetBookmark(const QString& bookmark) {
@@ -310,9 +313,9 @@ int TDataSet::IndexOfSerial(quint64 serial) const {
         return -1;
     const int start = std::clamp(FCurrent, 0, count - 1);
     for (int below = start, above = start + 1; below >= 0 || above < count; --below, ++above) {
-        if (below >= 0 && FRecords[static_cast<size_t>(below)].Serial == serial)
+        if (below >= 0 && FRows.Serial(below) == serial)
             return below;
-        if (above < count && FRecords[static_cast<size_t>(above)].Serial == serial)
+        if (above < count && FRows.Serial(above) == serial)
             return above;
     }
     return -1;
@@ -323,11 +326,11 @@ void TDataSet::UndoInsert(quint64 serial) {
     const int removed = IndexOfSerial(serial);
     if (removed < 0)
         return;
-    FRecords.erase(FRecords.begin() + removed);
+    FRows.Erase(removed);
     if (FCurrent > removed)
         --FCurrent;
-    FCurrent = FRecords.empty() ? -1 : std::min(FCurrent, RecordCount() - 1);
-    FEof = FBof = FRecords.empty();
+    FCurrent = FRows.IsEmpty() ? -1 : std::min(FCurrent, RecordCount() - 1);
+    FEof = FBof = FRows.IsEmpty();
     Notify(TDataEvent::RowRemoved, removed);
     Notify(TDataEvent::CursorMoved, FCurrent);
 }
@@ -337,14 +340,14 @@ void TDataSet::UndoEdit(const TRecordBuffer& original) {
     const int index = IndexOfSerial(original.Serial);
     if (index < 0)
         return;
-    FRecords[static_cast<size_t>(index)] = original;
+    FRows.Assign(index, original);
     Notify(TDataEvent::RecordChanged, index);
 }
 
 void TDataSet::UndoDelete(int recordIndex, const TRecordBuffer& original) {
     Cancel();
     const int position = std::clamp(recordIndex, 0, RecordCount());
-    FRecords.insert(FRecords.begin() + position, original);
+    FRows.Insert(position, original);
     // The row comes back where it was, current as it was when it was deleted.
     FCurrent = position;
     FEof = FBof = false;
@@ -404,18 +407,26 @@ void TDataSet::SetState(TDataSetState state) {
 void TDataSet::CalculateFields(TRecordBuffer& buffer) {
     if (!OnCalcFields)
         return;
-    const TDataSetState saved = FState;
     FCalcBuffer = &buffer;
-    FState = TDataSetState::CalcFields;
-    try {
-        OnCalcFields(this);
-    } catch (...) {
+    RunCalcFields();
+}
+
+void TDataSet::CalculateFields(int storedRow) {
+    if (!OnCalcFields)
+        return;
+    FCalcRow = storedRow;
+    RunCalcFields();
+}
+
+void TDataSet::RunCalcFields() {
+    const TDataSetState saved = FState;
+    const auto restore = qScopeGuard([this, saved] {
         FCalcBuffer = nullptr;
+        FCalcRow = -1;
         FState = saved;
-        throw;
-    }
-    FCalcBuffer = nullptr;
-    FState = saved;
+    });
+    FState = TDataSetState::CalcFields;
+    OnCalcFields(this);
 }
 
 QVariant TDataSet::ValueAt(int recordIndex, int fieldIndex) const {
@@ -423,12 +434,14 @@ QVariant TDataSet::ValueAt(int recordIndex, int fieldIndex) const {
         return FEditBuffer.Values.value(fieldIndex);
     if (recordIndex < 0 || recordIndex >= RecordCount())
         return {};
-    return FRecords[static_cast<size_t>(recordIndex)].Values.value(fieldIndex);
+    return FRows.Value(recordIndex, fieldIndex);
 }
 
 QVariant TDataSet::ActiveValue(int fieldIndex) const {
     if (FCalcBuffer != nullptr)
         return FCalcBuffer->Values.value(fieldIndex);
+    if (FCalcRow >= 0)
+        return FRows.Value(FCalcRow, fieldIndex);
     CheckActive();
     return ValueAt(FCurrent, fieldIndex);
 }
@@ -439,7 +452,10 @@ void TDataSet::SetActiveValue(int fieldIndex, const QVariant& stored) {
         if (!calculated)
             throw EDatabaseError(
                 QStringLiteral("Le champ '%1' ne peut pas être modifié").arg(Field(fieldIndex)->FieldName()));
-        FCalcBuffer->Values[fieldIndex] = stored;
+        if (FCalcBuffer != nullptr)
+            FCalcBuffer->Values[fieldIndex] = stored;
+        else
+            FRows.SetValue(FCalcRow, fieldIndex, stored);
         return;
     }
     if (FState != TDataSetState::Edit && FState != TDataSetState::Insert)

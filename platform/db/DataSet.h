@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/db/Field.h"
+#include "platform/db/RowStore.h"
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -20,16 +20,6 @@ class TDataSetObserver {
 public:
     virtual ~TDataSetObserver() = default;
     virtual void DataEvent(TDataEvent event, int recordIndex) = 0;
-};
-
-// One row of a snapshot: its values in field order and the key by which the file knows it.
-struct TRecordBuffer {
-    QVector<QVariant> Values;
-    // By field index, what the file holds where writing the value back would not give it again
-    // (a decimal amount, a date with another spelling): a write checks the row against these.
-    QHash<int, QVariant> FileValues;
-    qint64 RowId = 0;
-    quint64 Serial = 0;
 };
 
 // A data set holds a snapshot of rows read when it opens and a cursor over them, with the
@@ -62,8 +52,8 @@ public:
     TField* FieldByName(const QString& fieldName) const;
 
     // Cursor. Eof is true after Next from the last row, and at once on an empty result.
-    int RecordCount() const { return static_cast<int>(FRecords.size()); }
-    bool IsEmpty() const { return FRecords.empty(); }
+    int RecordCount() const { return FRows.Count(); }
+    bool IsEmpty() const { return FRows.IsEmpty(); }
     int RecNo() const { return FCurrent; }
     void SetRecNo(int recordIndex);
     void First();
@@ -111,7 +101,8 @@ public:
     void SetActiveValue(int fieldIndex, const QVariant& stored);
 
 protected:
-    virtual void DoOpen(std::vector<TRecordBuffer>& records) = 0;
+    // Reads the rows into `rows`, setting its field count once the fields are known.
+    virtual void DoOpen(TRowStore& rows) = 0;
     virtual void DoClose() {}
     // `original` is the row as read: the write must find it so in the file, or write nothing.
     virtual void DoPostEdit(TRecordBuffer& buffer, const TRecordBuffer& original,
@@ -139,15 +130,19 @@ private:
     // controls alone.
     void Notify(TDataEvent event, int recordIndex, bool controlsOnly = false);
     void CalculateFields(TRecordBuffer& buffer);
+    void CalculateFields(int storedRow);
+    void RunCalcFields();
     void BeginInsert(int position);
     void MoveCursor(int recordIndex);
 
     std::vector<std::unique_ptr<TField>> FFields;
     int FDeclaredFieldCount = 0;
-    std::vector<TRecordBuffer> FRecords;
+    TRowStore FRows;
     TRecordBuffer FEditBuffer;
     QVector<bool> FChanged;
+    // The row whose calculated fields are being worked out: an edited buffer, or a stored row.
     TRecordBuffer* FCalcBuffer = nullptr;
+    int FCalcRow = -1;
     TDataSetState FState = TDataSetState::Inactive;
     int FCurrent = -1;
     bool FEof = true;

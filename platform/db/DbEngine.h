@@ -2,12 +2,14 @@
 #pragma once
 
 #include "platform/db/FieldTypes.h"
+#include "platform/db/RowStore.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TSqlDialect;
 
@@ -33,6 +35,13 @@ public:
     virtual TColumnType ColumnType(int column) const = 0;
     virtual QVariant ColumnValue(int column) const = 0;
     virtual qint64 ColumnInteger(int column) const = 0;
+};
+
+// Where a column of a statement's rows goes in a row store.
+struct TColumnRead {
+    int Column;
+    int Field;
+    TFieldType Type;
 };
 
 // One column of a table as the engine describes it.
@@ -89,5 +98,18 @@ public:
     // Whether writing the stored value back gives again the raw value it was read from.
     virtual bool WritesBackAsRead(const QVariant& raw, const QVariant& stored, TFieldType type) const {
         return RawFromStored(stored, type) == raw;
+    }
+    // Reads the statement's row into a row of `rows`, each column of `plan` into its field, in the
+    // stored form; with `keepFileValue`, also what the file holds where writing the stored value
+    // back would not give it again. An engine may read its own values without a variant between.
+    virtual void ReadStoredRow(TDbStatement& statement, const std::vector<TColumnRead>& plan, TRowStore& rows,
+                               int row, bool keepFileValue) const {
+        for (const TColumnRead& read : plan) {
+            const QVariant raw = statement.ColumnValue(read.Column);
+            const QVariant stored = StoredFromRaw(raw, read.Type);
+            rows.SetValue(row, read.Field, stored);
+            if (keepFileValue && !WritesBackAsRead(raw, stored, read.Type))
+                rows.SetFileValue(row, read.Field, raw);
+        }
     }
 };

@@ -103,6 +103,51 @@ QString IsoFromDateTime(const QDateTime& value) {
 
 } // namespace
 
+bool MsecsOfWrittenDate(const char* text, qsizetype size, qint64& msecs) {
+    if (size != 10 && size != 19)
+        return false;
+    const auto number = [text](int from, int length, int& value) {
+        value = 0;
+        for (int i = from; i < from + length; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            value = value * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    int year = 0, month = 0, day = 0;
+    if (!number(0, 4, year) || text[4] != '-' || !number(5, 2, month) || text[7] != '-' || !number(8, 2, day))
+        return false;
+    // The calendar's rules written out: a million rows hold two million dates, and a QDate per
+    // date costs more than all the rest of reading it.
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    static constexpr int DaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year == 0 || month < 1 || month > 12 || day < 1 ||
+        day > DaysInMonth[month - 1] + (month == 2 && leap ? 1 : 0))
+        return false;
+    int secondOfDay = 0;
+    if (size == 19) {
+        int hour = 0, minute = 0, second = 0;
+        if (text[10] != ' ' || !number(11, 2, hour) || text[13] != ':' || !number(14, 2, minute) ||
+            text[16] != ':' || !number(17, 2, second) || !QTime::isValid(hour, minute, second))
+            return false;
+        secondOfDay = (hour * 60 + minute) * 60 + second;
+        if (secondOfDay == 0)
+            return false;
+    }
+    // Days since 1970-01-01 in the proleptic Gregorian calendar, counted from years that begin in
+    // March so that a leap day ends its year.
+    const int marchYear = month <= 2 ? year - 1 : year;
+    const int era = marchYear / 400;
+    const int yearOfEra = marchYear - era * 400;
+    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const qint64 days = qint64(era) * 146097 + dayOfEra - 719468;
+    constexpr qint64 MsecsPerDay = 86400000;
+    msecs = days * MsecsPerDay + qint64(secondOfDay) * 1000;
+    return true;
+}
+
 QVariant StoredFromSqlite(const QVariant& raw, TFieldType type) {
     if (raw.isNull())
         return {};

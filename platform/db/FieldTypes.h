@@ -19,3 +19,7 @@ QVariant SqliteFromStored(const QVariant& stored, TFieldType type);
 // SqliteFromStored(stored, type) == raw, for a value `stored` read from `raw`, without writing
 // the value where the common spellings tell at once.
 bool SqliteWritesBackAsRead(const QVariant& raw, const QVariant& stored, TFieldType type);
+// The stored date of a text in a spelling this program writes and reads back unchanged,
+// "YYYY-MM-DD", or "YYYY-MM-DD HH:MM:SS" with a time that is not midnight: in milliseconds since
+// 1970 UTC. False for any other text.
+bool MsecsOfWrittenDate(const char* text, qsizetype size, qint64& msecs);

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-void TADOQuery::DoOpen(std::vector<TRecordBuffer>& records) {
+void TADOQuery::DoOpen(TRowStore& rows) {
     if (FConnection == nullptr)
         throw EDatabaseError(QStringLiteral("La requête n'a pas de connexion."));
     FConnection->Open();
@@ -38,14 +38,12 @@ void TADOQuery::DoOpen(std::vector<TRecordBuffer>& records) {
     }
     const int read = std::min(static_cast<int>(columns.size()), FieldCount());
     try {
-        while (statement.Step()) {
-            TRecordBuffer record;
-            record.Values.resize(FieldCount());
-            for (int field = 0; field < read; ++field)
-                record.Values[field] = engine.StoredFromRaw(statement.ColumnValue(columns[static_cast<size_t>(field)]),
-                                                            Field(field)->DataType());
-            records.push_back(std::move(record));
-        }
+        std::vector<TColumnRead> plan;
+        for (int field = 0; field < read; ++field)
+            plan.push_back({columns[static_cast<size_t>(field)], field, Field(field)->DataType()});
+        rows.SetFieldCount(FieldCount());
+        while (statement.Step())
+            engine.ReadStoredRow(statement, plan, rows, rows.AppendRow(0), false);
     } catch (...) {
         statement.Reset();
         if (!Active())

@@ -16,7 +16,7 @@ public:
     QStringList SQL;
 
 protected:
-    void DoOpen(std::vector<TRecordBuffer>& records) override;
+    void DoOpen(TRowStore& rows) override;
     void DoClose() override;
 
 private:

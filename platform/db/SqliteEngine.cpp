@@ -214,3 +214,11 @@ QVariant TSqliteEngine::RawFromStored(const QVariant& stored, TFieldType type) c
 bool TSqliteEngine::WritesBackAsRead(const QVariant& raw, const QVariant& stored, TFieldType type) const {
     return SqliteWritesBackAsRead(raw, stored, type);
 }
+
+void TSqliteEngine::ReadStoredRow(TDbStatement& statement, const std::vector<TColumnRead>& plan, TRowStore& rows,
+                                  int row, bool keepFileValue) const {
+    // Every statement of this engine is one of its own (CachedStatement, Prepare).
+    const auto& own = static_cast<const TSqliteStatement&>(statement);
+    for (const TColumnRead& read : plan)
+        own.ReadStored(read.Column, read.Type, rows, row, read.Field, keepFileValue);
+}

@@ -43,6 +43,8 @@ public:
     QVariant StoredFromRaw(const QVariant& raw, TFieldType type) const override;
     QVariant RawFromStored(const QVariant& stored, TFieldType type) const override;
     bool WritesBackAsRead(const QVariant& raw, const QVariant& stored, TFieldType type) const override;
+    void ReadStoredRow(TDbStatement& statement, const std::vector<TColumnRead>& plan, TRowStore& rows, int row,
+                       bool keepFileValue) const override;
 
     sqlite3* Handle() const;
     // Absolute path of the file opened.

@@ -2,6 +2,8 @@
 #include "platform/db/SqliteStatement.h"
 
 #include "platform/Error.h"
+#include "platform/db/FieldTypes.h"
+#include "platform/db/RowStore.h"
 
 #include <sqlite3.h>
 
@@ -124,6 +126,43 @@ TColumnType TSqliteStatement::ColumnType(int column) const {
 
 qint64 TSqliteStatement::AffectedRows() const {
     return sqlite3_changes64(FDb);
+}
+
+void TSqliteStatement::ReadStored(int column, TFieldType type, TRowStore& rows, int row, int field,
+                                  bool keepFileValue) const {
+    const int held = sqlite3_column_type(FStmt, column);
+    if (held == SQLITE_NULL)
+        return rows.SetValue(row, field, QVariant());
+    switch (type) {
+    case TFieldType::String:
+        if (held == SQLITE_TEXT)
+            return rows.SetUtf8Text(row, field, reinterpret_cast<const char*>(sqlite3_column_text(FStmt, column)),
+                                    sqlite3_column_bytes(FStmt, column));
+        break;
+    case TFieldType::Integer:
+    case TFieldType::Currency:
+        if (held == SQLITE_INTEGER)
+            return rows.SetInteger(row, field, sqlite3_column_int64(FStmt, column));
+        break;
+    case TFieldType::Float:
+        if (held == SQLITE_FLOAT)
+            return rows.SetDouble(row, field, sqlite3_column_double(FStmt, column));
+        break;
+    case TFieldType::DateTime:
+        if (held == SQLITE_TEXT) {
+            qint64 msecs = 0;
+            if (MsecsOfWrittenDate(reinterpret_cast<const char*>(sqlite3_column_text(FStmt, column)),
+                                   sqlite3_column_bytes(FStmt, column), msecs))
+                return rows.SetDateTimeMsecs(row, field, msecs);
+        }
+        break;
+    }
+    // Values another program wrote in another form.
+    const QVariant raw = ColumnValue(column);
+    const QVariant stored = StoredFromSqlite(raw, type);
+    rows.SetValue(row, field, stored);
+    if (keepFileValue && !SqliteWritesBackAsRead(raw, stored, type))
+        rows.SetFileValue(row, field, raw);
 }
 
 qint64 TSqliteStatement::ColumnInteger(int column) const {

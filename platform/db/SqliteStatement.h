@@ -32,6 +32,9 @@ public:
     TColumnType ColumnType(int column) const override;
     QVariant ColumnValue(int column) const override;
     qint64 ColumnInteger(int column) const override;
+    // Reads a column into a row store in the stored form (see TDbEngine::ReadStored): the values
+    // this program writes go straight from SQLite's own to the store's.
+    void ReadStored(int column, TFieldType type, TRowStore& rows, int row, int field, bool keepFileValue) const;
 
 private:
     sqlite3* FDb;

@@ -20,7 +20,7 @@ QString TADOTable::QuotedTable() const {
     return Quoted(FTableName);
 }
 
-void TADOTable::DoOpen(std::vector<TRecordBuffer>& records) {
+void TADOTable::DoOpen(TRowStore& rows) {
     if (FConnection == nullptr)
         throw EDatabaseError(QStringLiteral("La table « %1 » n'a pas de connexion.").arg(FTableName));
     FConnection->Open();
@@ -51,24 +51,16 @@ void TADOTable::DoOpen(std::vector<TRecordBuffer>& records) {
 
     FindKeyFields(columns);
 
-    const std::unique_ptr<TDbStatement> rows =
+    const std::unique_ptr<TDbStatement> statement =
         engine.Prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                            .arg(selected.join(QStringLiteral(", ")), QuotedTable()));
-    while (rows->Step()) {
-        TRecordBuffer record;
-        record.RowId = rows->ColumnInteger(0);
-        record.Values.resize(FieldCount());
-        int column = 1;
-        for (int i = 0; i < FieldCount(); ++i) {
-            if (Field(i)->FieldKind() != TFieldKind::Data)
-                continue;
-            const QVariant raw = rows->ColumnValue(column++);
-            record.Values[i] = engine.StoredFromRaw(raw, Field(i)->DataType());
-            if (!engine.WritesBackAsRead(raw, record.Values[i], Field(i)->DataType()))
-                record.FileValues.insert(i, raw);
-        }
-        records.push_back(std::move(record));
-    }
+    std::vector<TColumnRead> plan;
+    for (int i = 0; i < FieldCount(); ++i)
+        if (Field(i)->FieldKind() == TFieldKind::Data)
+            plan.push_back({static_cast<int>(plan.size()) + 1, i, Field(i)->DataType()});
+    rows.SetFieldCount(FieldCount());
+    while (statement->Step())
+        engine.ReadStoredRow(*statement, plan, rows, rows.AppendRow(statement->ColumnInteger(0)), true);
     FConnection->DataSetOpened(this);
 }
 

@@ -20,7 +20,7 @@ public:
     bool CanModify() const override { return true; }
 
 protected:
-    void DoOpen(std::vector<TRecordBuffer>& records) override;
+    void DoOpen(TRowStore& rows) override;
     void DoClose() override;
     void DoPostEdit(TRecordBuffer& buffer, const TRecordBuffer& original,
                     const QVector<bool>& changed) override;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MemoryDataSet.h"
 
+#include <algorithm>
+
 TMemoryDataSet::TMemoryDataSet(const QList<std::pair<QString, TFieldType>>& fields,
                                const QList<QVariantList>& rows)
     : FRows(rows) {
@@ -8,10 +10,11 @@ TMemoryDataSet::TMemoryDataSet(const QList<std::pair<QString, TFieldType>>& fiel
         AddField(name, type);
 }
 
-void TMemoryDataSet::DoOpen(std::vector<TRecordBuffer>& records) {
-    for (const QVariantList& row : FRows) {
-        TRecordBuffer record;
-        record.Values = QVector<QVariant>(row.begin(), row.end());
-        records.push_back(record);
+void TMemoryDataSet::DoOpen(TRowStore& rows) {
+    rows.SetFieldCount(FieldCount());
+    for (const QVariantList& values : FRows) {
+        const int row = rows.AppendRow(0);
+        for (int field = 0; field < std::min(FieldCount(), static_cast<int>(values.size())); ++field)
+            rows.SetValue(row, field, values[field]);
     }
 }

@@ -14,7 +14,7 @@ public:
     TMemoryDataSet(const QList<std::pair<QString, TFieldType>>& fields, const QList<QVariantList>& rows);
 
 protected:
-    void DoOpen(std::vector<TRecordBuffer>& records) override;
+    void DoOpen(TRowStore& rows) override;
 
 private:
     QList<QVariantList> FRows;
