@@ -92,14 +92,21 @@ bool TDataSet::Refresh() {
     if (rows.IsEmpty())
         rows.SetFieldCount(FieldCount());
     int current = FRows.IsEmpty() || rows.IsEmpty() ? -1 : std::min(FCurrent, rows.Count() - 1);
+    // The calculations read the new rows through the fields; should one fail, the rows read
+    // before stay as they were.
     std::swap(FRows, rows);
-    for (int row = 0; row < FRows.Count(); ++row) {
-        const qint64 rowId = FRows.RowId(row);
-        const auto known = rowId != 0 ? serials.find(rowId) : serials.end();
-        FRows.SetSerial(row, known != serials.end() ? known->second : NextSerial());
-        CalculateFields(row);
-        if (currentKey != 0 && rowId == currentKey)
-            current = row;
+    try {
+        for (int row = 0; row < FRows.Count(); ++row) {
+            const qint64 rowId = FRows.RowId(row);
+            const auto known = rowId != 0 ? serials.find(rowId) : serials.end();
+            FRows.SetSerial(row, known != serials.end() ? known->second : NextSerial());
+            CalculateFields(row);
+            if (currentKey != 0 && rowId == currentKey)
+                current = row;
+        }
+    } catch (...) {
+        std::swap(FRows, rows);
+        throw;
     }
     FCurrent = FRows.IsEmpty() ? -1 : std::max(current, 0);
     FBof = FEof = FRows.IsEmpty();

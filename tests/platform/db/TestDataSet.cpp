@@ -254,6 +254,29 @@ TEST_P(TableTest, CalculatedFieldsAreComputedForEachRowReadOrPosted) {
     EXPECT_THROW(balance->SetAsFloat(1), EDatabaseError);
 }
 
+TEST_P(TableTest, ARefreshWhoseCalculationFailsKeepsTheRowsReadBefore) {
+    bool failing = false;
+    Periods.OnCalcFields = [&failing](TDataSet*) {
+        if (failing)
+            throw EDatabaseError(QStringLiteral("calcul impossible"));
+    };
+    Periods.Open();
+    Periods.Last();
+    const QString bookmark = Periods.Bookmark();
+    Db->Exec(QStringLiteral("DELETE FROM TPeriod WHERE IDPERIODE = 0"));
+    failing = true;
+    EXPECT_THROW(Periods.Refresh(), EDatabaseError);
+    EXPECT_EQ(Periods.RecordCount(), 2);
+    EXPECT_EQ(Periods.RecNo(), 1);
+    EXPECT_EQ(Periods.Bookmark(), bookmark);
+    EXPECT_EQ(Periods.FieldByName(QStringLiteral("NOM"))->AsString(), QStringLiteral("Martin"));
+    failing = false;
+    ASSERT_TRUE(Periods.Refresh());
+    EXPECT_EQ(Periods.RecordCount(), 1);
+    EXPECT_EQ(Periods.Bookmark(), bookmark);
+    EXPECT_EQ(Periods.FieldByName(QStringLiteral("NOM"))->AsString(), QStringLiteral("Martin"));
+}
+
 TEST_P(TableTest, BookmarksReturnToTheSavedRowAndControlsCanBeSuspended) {
     Periods.Open();
     Recorder recorder;
