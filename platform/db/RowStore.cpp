@@ -82,8 +82,16 @@ void TRowStore::SetValue(int row, int field, const QVariant& stored) {
             return SetCell(cell, TCellTag::DateTime, static_cast<quint64>(value.toMSecsSinceEpoch()));
         break;
     }
-    case QMetaType::QString:
-        return SetCell(cell, TCellTag::Text, AddText(stored.toString()));
+    case QMetaType::QString: {
+        // A row written back unchanged keeps its texts: no new copy per save.
+        const QString text = stored.toString();
+        if (FTags[cell] == TCellTag::Text) {
+            const QString& held = FTexts[FPayloads[cell]];
+            if (held.isNull() == text.isNull() && held == text)
+                return;
+        }
+        return SetCell(cell, TCellTag::Text, AddText(text));
+    }
     default:
         break;
     }

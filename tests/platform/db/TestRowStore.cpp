@@ -85,6 +85,15 @@ TEST(RowStore, EveryStoredValueComesBackWithItsTypeThroughEveryMoveOfItsRow) {
     ExpectSameStored(rows.Value(0, fieldCount - 2), QVariant(QStringLiteral("autre")));
     ExpectSameStored(rows.Value(0, fieldCount - 3), QVariant(42));
     ExpectSameStored(rows.Value(1, fieldCount - 1), QVariant(false));
+    // A text written back equal keeps its copy; a null and an empty text stay told apart.
+    rows.SetValue(0, 14, QVariant(QString::fromUtf8("Gîte n°%1").arg(3)));
+    const QString held = rows.Value(0, 14).toString();
+    rows.SetValue(0, 14, QVariant(QString(held.constData(), held.size())));
+    EXPECT_TRUE(rows.Value(0, 14).toString().isSharedWith(held));
+    rows.SetValue(0, 12, QVariant(QStringLiteral("")));
+    rows.SetValue(0, 13, QVariant(QString()));
+    EXPECT_FALSE(rows.Value(0, 12).toString().isNull());
+    EXPECT_TRUE(rows.Value(0, 13).toString().isNull());
     // The row deleted takes what the file held for it along; the other row's stays.
     rows.SetFileValue(1, 0, QVariant(1.5));
     rows.Erase(0);
