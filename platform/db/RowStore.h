@@ -36,7 +36,6 @@ public:
 
     // The number of values of each row; set before any row is added.
     void SetFieldCount(int fieldCount);
-    int FieldCount() const { return FFieldCount; }
     int Count() const { return static_cast<int>(FRowIds.size()); }
     bool IsEmpty() const { return FRowIds.empty(); }
     void Clear();
