@@ -63,8 +63,6 @@ void TDataSet::Open() {
     DoOpen(rows);
     rows.EndReading();
     FRows = std::move(rows);
-    if (FRows.IsEmpty())
-        FRows.SetFieldCount(FieldCount());
     for (int row = 0; row < FRows.Count(); ++row) {
         FRows.SetSerial(row, NextSerial());
         CalculateFields(row);
@@ -89,8 +87,6 @@ bool TDataSet::Refresh() {
     rows.EndReading();
     // The subclass counted one more opening of the data set.
     DoClose();
-    if (rows.IsEmpty())
-        rows.SetFieldCount(FieldCount());
     int current = FRows.IsEmpty() || rows.IsEmpty() ? -1 : std::min(FCurrent, rows.Count() - 1);
     // The calculations read the new rows through the fields; should one fail, the rows read
     // before stay as they were.

@@ -69,17 +69,13 @@ void TRowStore::SetValue(int row, int field, const QVariant& stored) {
     case QMetaType::UnknownType:
         return SetCell(cell, TCellTag::Null, 0);
     case QMetaType::LongLong:
-        return SetCell(cell, TCellTag::Integer, static_cast<quint64>(stored.toLongLong()));
-    case QMetaType::Double: {
-        const double value = stored.toDouble();
-        quint64 payload;
-        std::memcpy(&payload, &value, sizeof payload);
-        return SetCell(cell, TCellTag::Double, payload);
-    }
+        return SetInteger(row, field, stored.toLongLong());
+    case QMetaType::Double:
+        return SetDouble(row, field, stored.toDouble());
     case QMetaType::QDateTime: {
         const QDateTime value = stored.toDateTime();
         if (value.isValid() && value.timeSpec() == Qt::UTC)
-            return SetCell(cell, TCellTag::DateTime, static_cast<quint64>(value.toMSecsSinceEpoch()));
+            return SetDateTimeMsecs(row, field, value.toMSecsSinceEpoch());
         break;
     }
     case QMetaType::QString: {
